@@ -1,0 +1,29 @@
+// Rounding and clamping shared by the engine. Rounding is to nearest with ties
+// to even everywhere (the default floating-point rounding mode); values that
+// an integer cannot hold are clamped, and NaN becomes 0, so no conversion is
+// ever undefined.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Round to the nearest int32, ties to even; clamped; NaN gives 0.
+inline int32_t OscRound(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(std::nearbyint(v));
+}
+
+// Round to the nearest int64, ties to even; clamped; NaN gives 0.
+inline int64_t OscRound64(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 9223372036854775807.0) return INT64_MAX;
+  if (v <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(std::nearbyint(v));
+}
+
+// True when v can be rounded to an int64 without clamping.
+inline bool OscFitsInt64(double v) {
+  return v == v && v < 9223372036854775807.0 && v > -9223372036854775808.0;
+}
