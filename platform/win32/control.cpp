@@ -207,7 +207,7 @@ bool Control::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
       from = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
       break;
     case WM_DRAWITEM:
-      if (wp == 0) return false;  // a menu's item
+      if (reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType == ODT_MENU) return false;
       from = reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem;
       break;
     default:
