@@ -11,3 +11,7 @@ KX_EXPORT ScopeCreate(int32_t reserved, const char* iniFileName, const char* sec
 KX_EXPORT ScopeDestroy(int32_t k);
 KX_EXPORT ScopeShow(int32_t k);
 KX_EXPORT ScopeHide(int32_t k);
+KX_EXPORT ScopeCleanBuffers(int32_t k);
+KX_EXPORT QuickUpDate(int32_t k);
+KX_EXPORT ShowNext(int32_t k, const double* values);
+KX_EXPORT ExternalNext(int32_t k, const double* value);

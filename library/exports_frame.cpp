@@ -3,13 +3,17 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <new>
+
 #include "library/exports.h"
 #include "library/slot_guard.h"
 #include "window/main_form.h"
 
 KX_EXPORT AtOpenLib(int32_t) {
   return Guarded<int32_t>(-1, [] {
-    Slots.LibLock = ReentrantLock::Make();
+    // Opening again keeps the scopes that are open and their locks.
+    if (Slots.LibLock) return kSlotCount;
+    Slots.LibLock = new (std::nothrow) SlotLock;
     if (!Slots.LibLock) return -1;
     for (int k = 1; k <= kSlotCount; ++k) {
       Slots.SlotDumpMode[k] = false;
@@ -17,8 +21,8 @@ KX_EXPORT AtOpenLib(int32_t) {
       Slots.SlotSampleCount[k] = 0;
       Slots.SlotIds[k] = 0;
       Slots.SlotForms[k] = nullptr;
-      Slots.SlotDataLock[k] = ReentrantLock::Make();
-      Slots.SlotHookLock[k] = ReentrantLock::Make();
+      Slots.SlotDataLock[k] = new (std::nothrow) SlotLock;
+      Slots.SlotHookLock[k] = new (std::nothrow) SlotLock;
       if (!Slots.SlotDataLock[k] || !Slots.SlotHookLock[k]) return k - 1;
     }
     return kSlotCount;
@@ -41,7 +45,7 @@ bool LibraryOpened() {
 KX_EXPORT ScopeCreate(int32_t, const char* iniFileName, const char* sectionSuffix) {
   return Guarded<int32_t>(-1, [&]() -> int32_t {
     if (!LibraryOpened()) return -1;
-    LockHold lib(*Slots.LibLock);
+    kxw::Guard lib(*Slots.LibLock);
     int32_t k = 0;
     for (int i = 1; i <= kSlotCount && !k; ++i)
       if (Slots.SlotIds[i].load() == 0) k = i;
@@ -84,7 +88,7 @@ KX_EXPORT ScopeCreate(int32_t, const char* iniFileName, const char* sectionSuffi
 KX_EXPORT ScopeDestroy(int32_t k) {
   return Guarded<int32_t>(0, [k]() -> int32_t {
     if (!SlotInRange(k) || !Slots.LibLock) return 0;
-    LockHold lib(*Slots.LibLock);
+    kxw::Guard lib(*Slots.LibLock);
     SlotGuard g(k);
     if (!g) return 0;
     TMain_Form* form = g.form();

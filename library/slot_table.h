@@ -11,6 +11,8 @@
 
 #include "platform/win32/lock.h"
 
+using SlotLock = kxw::CriticalSection;
+
 class TMain_Form;
 
 constexpr int kSlotCount = 4;
@@ -19,12 +21,12 @@ struct SlotTable {
   // Index 1..4; entry 0 unused.
   std::atomic<int32_t> SlotIds[kSlotCount + 1];        // -1 not opened, 0 free, k in use
   std::atomic<TMain_Form*> SlotForms[kSlotCount + 1];
-  ReentrantLock* SlotDataLock[kSlotCount + 1];
-  ReentrantLock* SlotHookLock[kSlotCount + 1];
+  SlotLock* SlotDataLock[kSlotCount + 1];
+  SlotLock* SlotHookLock[kSlotCount + 1];
   std::atomic<bool> SlotActive[kSlotCount + 1];        // connected: accepts samples
   std::atomic<bool> SlotDumpMode[kSlotCount + 1];
   std::atomic<int32_t> SlotSampleCount[kSlotCount + 1];  // rendezvous steps, wrapping
-  ReentrantLock* LibLock;
+  SlotLock* LibLock;
 };
 
 // The one instance.
