@@ -1,0 +1,26 @@
+// Process-wide pieces of the Win32 layer: the module handle, one-time
+// initialisation of the common controls and window classes, and the
+// registration of our own window classes.
+#pragma once
+
+#include "platform/win32/win.h"
+
+namespace kxw {
+
+// The module (DLL or program) that holds this layer's code.
+HINSTANCE ModuleHandle();
+
+// Loads the common controls (up-down, tooltips). Safe to call repeatedly
+// and from any thread.
+void InitCommonControlsOnce();
+
+// Registers a window class of this layer once; returns the class name.
+// Thread-safe. `name` must be a string literal (it is kept).
+const char* RegisterLayerClass(const char* name, WNDPROC proc, UINT style,
+                               HBRUSH background = nullptr, HCURSOR cursor = nullptr);
+
+// Unregisters every class registered above; for a DLL's unload, after all
+// of its windows are gone.
+void UnregisterLayerClasses();
+
+}  // namespace kxw

@@ -1,0 +1,69 @@
+// Text fields.
+//
+// Contents:
+//   Edit   one-line edit with colours, change and double-click events
+//   Memo   hidden multi-line text that stages clipboard text
+#pragma once
+
+#include "platform/ports.h"
+#include "platform/win32/control.h"
+
+namespace kxw {
+
+struct EditOptions {
+  bool readOnly = false;
+  bool tabStop = true;
+  bool border = true;
+};
+
+class Edit : public Control, public IEdit {
+ public:
+  bool Create(Control& parent, const Bounds& b, const EditOptions& o = {});
+
+  // The text (window thread). Setting it raises OnChange, as typing does.
+  std::string Text() const;
+  void SetText(const std::string& t);
+  // Cursor kept where the selection started, nothing selected.
+  void ClearSelection();
+  void SelectAll();
+
+  // void()  every change of the text
+  Event<> OnChange;
+  // void()
+  Event<> OnDblClick;
+
+  // IEdit
+  void SetFontColor(TColor c) override { Control::SetFontColor(c); }
+
+ protected:
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool HandleNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+};
+
+// The text is kept in the object as well, so the clipboard copy needs no
+// message round trip to read it back.
+class Memo : public Control, public IMemo {
+ public:
+  bool Create(Control& parent, const Bounds& b, const EditOptions& o = {});
+  std::string Text() const;
+
+  // IMemo
+  void Clear() override;
+  void AddLine(const char* text) override;
+  void CopyAllToClipboard() override;
+
+ protected:
+  void ApplySync(unsigned bits) override;
+
+ private:
+  enum : unsigned { kSyncText = kSyncFirstKind };
+  mutable CriticalSection lock_;
+  std::string text_;
+};
+
+// Puts plain text on the clipboard; false when the clipboard was busy.
+bool CopyTextToClipboard(HWND owner, const std::string& text);
+// Plain text from the clipboard (tests).
+std::string ClipboardText(HWND owner);
+
+}  // namespace kxw

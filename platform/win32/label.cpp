@@ -1,0 +1,88 @@
+#include "platform/win32/label.h"
+
+#include "platform/win32/paintbox.h"
+
+namespace kxw {
+
+bool Label::Create(Control& parent, const Bounds& b, const std::string& caption) {
+  Control::SetCaption(caption);
+  return CreateHandle(&parent, {nullptr, 0, 0}, b);
+}
+
+void Label::SetBackdrop(Image* img) {
+  backdrop_ = img;
+  if (img) img->AddOverlay(this);
+}
+
+void Label::SetFont(const char* name, int32_t sizePt, uint8_t style) {
+  {
+    Guard g(fontLock_);
+    pendingFont_ = Font();
+    pendingFont_.name = name ? name : "";
+    pendingFont_.height = HeightFromPoints(sizePt);
+    pendingFont_.style = style;
+  }
+  RequestSync(kSyncFont);
+}
+
+void Label::ApplySync(unsigned bits) {
+  if (bits & kSyncFont) {
+    FontDesc d;
+    {
+      Guard g(fontLock_);
+      d = pendingFont_;
+    }
+    d.color = Font().color;
+    Control::SetFont(d);
+  }
+  // The caption lives in the object; the window text is not needed.
+  if (bits & kSyncCaption) {
+    Invalidate();
+    bits &= ~kSyncCaption;
+  }
+  Control::ApplySync(bits);
+}
+
+void Label::Paint(HDC dc) {
+  RECT rc;
+  GetClientRect(Handle(), &rc);
+  if (!transparent_) {
+    FillRect(dc, &rc, BackgroundBrush());
+  } else if (backdrop_ && backdrop_->Created()) {
+    // Our place in the backdrop's coordinates.
+    POINT at{0, 0};
+    MapWindowPoints(Handle(), backdrop_->Handle(), &at, 1);
+    RECT src{at.x, at.y, at.x + rc.right, at.y + rc.bottom};
+    backdrop_->CopyTo(dc, 0, 0, src);
+  } else if (Parent()) {
+    OwnedBrush b(CreateSolidBrush(ToColorRef(Parent()->Color())));
+    FillRect(dc, &rc, b.Get());
+  }
+  std::string text = Caption();
+  SelectScope font(dc, FontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(Enabled() ? Font().color : GetSysColor(COLOR_GRAYTEXT)));
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+bool Label::HandleMessage(UINT msg, WPARAM, LPARAM, LRESULT& r) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      r = 1;
+      return true;
+    case WM_PAINT: {
+      PaintScope ps(Handle());
+      Paint(ps.dc());
+      r = 0;
+      return true;
+    }
+    case WM_LBUTTONDBLCLK:
+      OnDblClick();
+      r = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace kxw

@@ -1,0 +1,58 @@
+#include "platform/win32/menu.h"
+
+#include <vector>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/imagelist.h"
+#include "platform/win32/modal.h"
+
+namespace kxw {
+
+MenuItem& PopupMenu::Add(const std::string& caption, int imageIndex) {
+  items_.emplace_back();
+  items_.back().caption = caption;
+  items_.back().imageIndex = imageIndex;
+  return items_.back();
+}
+
+MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return nullptr;
+  std::vector<OwnedBitmap> bitmaps;  // live until the menu is gone
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const MenuItem& it = items_[i];
+    if (!it.visible) continue;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof(mi);
+    if (it.caption == "-") {
+      mi.fMask = MIIM_FTYPE;
+      mi.fType = MFT_SEPARATOR;
+    } else {
+      mi.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE;
+      mi.wID = CommandId(i);
+      mi.dwTypeData = const_cast<char*>(it.caption.c_str());
+      mi.fState = (it.enabled ? MFS_ENABLED : MFS_DISABLED) | (it.checked ? MFS_CHECKED : 0);
+      if (images_ && it.imageIndex >= 0 && it.imageIndex < images_->Count()) {
+        bitmaps.emplace_back(images_->CreateBitmap(it.imageIndex, GetSysColor(COLOR_MENU)));
+        mi.fMask |= MIIM_BITMAP;
+        mi.hbmpItem = bitmaps.back().Get();
+      }
+    }
+    InsertMenuItemA(menu, GetMenuItemCount(menu), TRUE, &mi);
+  }
+  ModalRequest r;
+  r.kind = ModalKind::PopupMenu;
+  r.owner = owner;
+  r.menu = menu;
+  r.at = POINT{x, y};
+  int cmd = RunModal(r);
+  DestroyMenu(menu);
+  if (cmd <= 0 || static_cast<size_t>(cmd) > items_.size()) return nullptr;
+  MenuItem& chosen = items_[static_cast<size_t>(cmd) - 1];
+  if (!chosen.enabled || !chosen.visible) return nullptr;
+  if (chosen.autoCheck) chosen.checked = !chosen.checked;
+  chosen.OnClick();
+  return &chosen;
+}
+
+}  // namespace kxw

@@ -1,0 +1,58 @@
+// Popup menu with glyphs and check items.
+//
+// Contents:
+//   MenuItem    caption, glyph, enabled/visible/checked, click event
+//   PopupMenu   the items in order; opens through the modal hook
+#pragma once
+
+#include "platform/win32/win.h"
+
+#include <deque>
+#include <string>
+
+#include "platform/win32/events.h"
+
+namespace kxw {
+
+class ImageList;
+
+class MenuItem {
+ public:
+  std::string caption;   // "-" is a separator
+  int imageIndex = -1;   // glyph of the menu's image list, -1 for none
+  bool enabled = true;
+  bool visible = true;
+  bool checked = false;
+  bool autoCheck = false;  // a click flips `checked` before OnClick runs
+
+  // void()
+  Event<> OnClick;
+};
+
+// The menu is built anew at each Popup from the items' current state, so
+// changing an item needs no further call.
+class PopupMenu {
+ public:
+  PopupMenu() = default;
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
+
+  void SetImages(const ImageList* list) { images_ = list; }
+  // Appends an item; the reference stays valid for the menu's life.
+  MenuItem& Add(const std::string& caption, int imageIndex = -1);
+  MenuItem& Item(size_t i) { return items_[i]; }
+  size_t Count() const { return items_.size(); }
+
+  // Opens the menu at a screen point (through RunModal, so tests choose the
+  // item) and runs the chosen item's click. Returns the chosen item or null.
+  MenuItem* Popup(HWND owner, int x, int y);
+
+  // The command id Popup gives item i (for modal handlers in tests).
+  static UINT CommandId(size_t i) { return static_cast<UINT>(i + 1); }
+
+ private:
+  const ImageList* images_ = nullptr;
+  std::deque<MenuItem> items_;
+};
+
+}  // namespace kxw

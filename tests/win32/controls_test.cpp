@@ -1,0 +1,293 @@
+// Forms and controls: geometry, key preview, cached state, events.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/win32/buttons.h"
+#include "platform/win32/edit.h"
+#include "platform/win32/form.h"
+#include "platform/win32/imagelist.h"
+#include "platform/win32/label.h"
+#include "platform/win32/panel.h"
+#include "platform/win32/paintbox.h"
+#include "platform/win32/pump.h"
+#include "platform/win32/updown.h"
+
+#include <commctrl.h>
+
+using namespace kxw;
+
+namespace {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormParams p;
+    p.caption = "   Oscilloscope";
+    p.left = 20;
+    p.top = 20;
+    p.clientWidth = 400;
+    p.clientHeight = 200;
+    p.minimizeBox = false;
+    ASSERT_TRUE(form.Create(p));
+  }
+  // Runs `f` on another thread while this (the window's) thread handles no
+  // messages at all: `f` must not need it.
+  template <class F>
+  static bool DoneWithoutWindowThread(F f) {
+    std::atomic<bool> done{false};
+    std::thread t([&] { f(); done = true; });
+    DWORD start = GetTickCount();
+    while (!done && GetTickCount() - start < 2000) Sleep(5);  // no pumping here
+    bool ok = done;
+    t.join();
+    return ok;
+  }
+  Form form;
+};
+
+}  // namespace
+
+TEST_F(FormTest, ClientSizeLimitsAndAnchorsFollowResize) {
+  EXPECT_EQ(form.ClientWidth(), 400);
+  EXPECT_EQ(form.ClientHeight(), 200);
+  EXPECT_FALSE(form.Visible());
+  Panel all, right;
+  ASSERT_TRUE(all.Create(form, {2, 3, 396, 150}));
+  all.SetAnchors(kAnchorsAll);
+  ASSERT_TRUE(right.Create(form, {300, 170, 90, 20}));
+  right.SetAnchors(kAnchorRight | kAnchorBottom);
+
+  form.SetClientSize(500, 260);
+  EXPECT_EQ(all.Width(), 496);
+  EXPECT_EQ(all.Height(), 210);
+  EXPECT_EQ(right.Left(), 400);
+  EXPECT_EQ(right.Top(), 230);
+  EXPECT_EQ(right.Width(), 90);
+
+  form.SetSizeLimits(360, 160, 4095, 3071);
+  form.SetBounds({form.Left(), form.Top(), 100, 50});
+  EXPECT_EQ(form.Width(), 360);
+  EXPECT_EQ(form.Height(), 160);
+}
+
+TEST_F(FormTest, KeysReachTheFormBeforeTheFocusedControl) {
+  form.ShowForm();
+  Edit edit;
+  ASSERT_TRUE(edit.Create(form, {10, 10, 100, 20}));
+  int formKey = 0, order = 0, formOrder = 0, editOrder = 0;
+  form.OnKeyDown.Set([&](int vk, ShiftState) {
+    formKey = vk;
+    formOrder = ++order;
+  });
+  edit.OnChange.Set([&] { editOrder = ++order; });
+  ASSERT_TRUE(edit.SetFocus());
+  SendMessageA(edit.Handle(), WM_KEYDOWN, 'A', 0);
+  SendMessageA(edit.Handle(), WM_CHAR, 'a', 0);
+  EXPECT_EQ(formKey, 'A');
+  EXPECT_EQ(formOrder, 1);
+  EXPECT_EQ(editOrder, 2);
+  EXPECT_EQ(edit.Text(), "a");
+}
+
+TEST_F(FormTest, FocusOnlyWhenTheControlCanTakeIt) {
+  Edit edit;
+  ASSERT_TRUE(edit.Create(form, {10, 10, 100, 20}));
+  EXPECT_FALSE(edit.SetFocus());  // the form is not shown yet
+  form.ShowForm();
+  edit.SetEnabled(false);
+  EXPECT_FALSE(edit.CanFocus());
+  EXPECT_FALSE(edit.SetFocus());
+  edit.SetEnabled(true);
+  EXPECT_TRUE(edit.SetFocus());
+  EXPECT_TRUE(edit.Focused());
+}
+
+TEST_F(FormTest, CheckBoxStateIsReadFromAnotherThreadWithoutAMessage) {
+  CheckBox box;
+  ASSERT_TRUE(box.Create(form, {10, 10, 80, 20}, "Manual"));
+  int clicks = 0;
+  box.OnClick.Set([&] { ++clicks; });
+  SendMessageA(box.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 1);
+  box.SetEnabled(false);
+  bool checked = false, enabled = true, visible = false;
+  EXPECT_TRUE(DoneWithoutWindowThread([&] {
+    checked = box.Checked();
+    enabled = box.Enabled();
+    visible = box.Visible();
+    box.SetEnabled(true);  // posted, applied when the window thread runs
+  }));
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(visible);
+  ProcessMessages();
+  EXPECT_TRUE(IsWindowEnabled(box.Handle()));
+
+  box.SetChecked(false);  // a change by the program runs the click too
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(SendMessageA(box.Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  {
+    DetachScope<Event<>> quiet(box.OnClick);
+    box.SetChecked(true);
+  }
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(box.OnClick.Attached());
+}
+
+TEST_F(FormTest, LabelAndPaintBoxWorkFromAnotherThread) {
+  Label label;
+  ASSERT_TRUE(label.Create(form, {4, 4, 60, 15}, "X"));
+  PaintBox box;
+  ASSERT_TRUE(box.Create(form, {0, 30, 200, 100}));
+  form.ShowForm();
+  ProcessMessages();
+  EXPECT_TRUE(DoneWithoutWindowThread([&] {
+    ILabel& l = label;
+    l.SetCaption("10 ms");
+    l.SetFont("Arial", 9, kFontBold);
+    l.Invalidate();
+    IPaintBox& pb = box;
+    EXPECT_EQ(pb.Width(), 200);
+    EXPECT_EQ(pb.Height(), 100);
+    box.Canvas().SetBrushColor(0x0000FF);
+    box.Canvas().FillRect({0, 0, 200, 100});
+  }));
+  EXPECT_EQ(label.Caption(), "10 ms");
+  ProcessMessages();
+  EXPECT_EQ(label.Font().style, kFontBold);
+}
+
+TEST_F(FormTest, SpinButtonRepeatsWhileHeldAndStopsOnRelease) {
+  SpinButton spin;
+  ASSERT_TRUE(spin.Create(form, {10, 10, 23, 47}));
+  spin.SetRepeat(50, 20);
+  int up = 0, down = 0;
+  spin.OnUpClick.Set([&] { ++up; });
+  spin.OnDownClick.Set([&] { ++down; });
+  SendMessageA(spin.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 40));
+  EXPECT_EQ(down, 1);
+  PumpFor(200);
+  SendMessageA(spin.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 40));
+  int held = down;
+  EXPECT_GE(held, 4);
+  PumpFor(100);
+  EXPECT_EQ(down, held);
+  EXPECT_EQ(up, 0);
+  SendMessageA(spin.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 3));
+  SendMessageA(spin.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 3));
+  EXPECT_EQ(up, 1);
+}
+
+TEST_F(FormTest, UpDownClickReportsNewPositionButSetPositionIsSilent) {
+  UpDown ud;
+  ASSERT_TRUE(ud.Create(form, {2, 2, 24, 48}, false, -23, 23));
+  int clicks = 0;
+  UpDownButton last = UpDownButton::Prev;
+  ud.OnClick.Set([&](UpDownButton b) {
+    ++clicks;
+    last = b;
+  });
+  ud.SetPosition(5);
+  EXPECT_EQ(ud.Position(), 5);
+  EXPECT_EQ(SendMessageA(ud.Handle(), UDM_GETPOS32, 0, 0), 5);
+  EXPECT_EQ(clicks, 0);
+  ud.SetPosition(99);
+  EXPECT_EQ(ud.Position(), 23);
+
+  ud.SetPosition(0);
+  SendMessageA(ud.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 5));
+  SendMessageA(ud.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(12, 5));
+  ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ud.Position(), 1);
+  EXPECT_EQ(last, UpDownButton::Next);
+}
+
+TEST_F(FormTest, HintsRegisterWithTheFormsTooltip) {
+  BitButton b;
+  ASSERT_TRUE(b.Create(form, {10, 10, 60, 20}, "Trigger"));
+  b.SetHint("Change trigger mode");
+  b.SetShowHint(true);
+  ASSERT_NE(form.ToolTip(), nullptr);
+  EXPECT_EQ(SendMessageA(form.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 1);
+  b.SetShowHint(false);
+  EXPECT_EQ(SendMessageA(form.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
+TEST_F(FormTest, BitButtonClicksEachPressAndCloseRunsTheHandler) {
+  BitButton b;
+  ASSERT_TRUE(b.Create(form, {10, 10, 60, 20}, "0"));
+  int clicks = 0;
+  b.OnClick.Set([&] { ++clicks; });
+  SendMessageA(b.Handle(), BM_CLICK, 0, 0);
+  SendMessageA(b.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageA(b.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EXPECT_EQ(clicks, 2);
+
+  form.ShowForm();
+  form.OnClose.Set([](CloseAction& a) { a = CloseAction::Minimize; });
+  form.Close();
+  EXPECT_TRUE(form.Minimized());
+  EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+TEST_F(FormTest, WheelNotchesGoToTheFormFromAChild) {
+  PaintBox box;
+  ASSERT_TRUE(box.Create(form, {0, 0, 100, 100}));
+  int ups = 0, downs = 0;
+  form.OnMouseWheelUp.Set([&](ShiftState, POINT, bool& handled) { ++ups; handled = true; });
+  form.OnMouseWheelDown.Set([&](ShiftState s, POINT, bool&) {
+    ++downs;
+    EXPECT_TRUE(s & kCtrl);
+  });
+  SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, -240), MAKELPARAM(50, 50));
+  SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
+  SendMessageA(box.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(ups, 1);
+}
+
+TEST(ImageList, HasThirtyNineGlyphsAndTheTriggerEdgesAsDescribed) {
+  ImageList images;
+  ASSERT_EQ(images.Count(), 39);
+  for (int i = 0; i < images.Count(); ++i) EXPECT_TRUE(images.HasPicture(i)) << i;
+  EXPECT_FALSE(images.HasPicture(39));
+
+  auto red = [&](int g, int x, int y) {
+    int32_t p = images.Pixel(g, x, y);
+    return p >= 0 && (p & 0xFF) > 150 && ((p >> 8) & 0xFF) < 60 && ((p >> 16) & 0xFF) < 60;
+  };
+  // Off: a red cross through the centre and the corners.
+  EXPECT_TRUE(red(kGlyphTriggerOff, 7, 7));
+  EXPECT_TRUE(red(kGlyphTriggerOff, 3, 3));
+  EXPECT_TRUE(red(kGlyphTriggerOff, 12, 3));
+  // Rising: low on the left, high on the right; the arrow points up.
+  EXPECT_TRUE(red(kGlyphTriggerRise, 2, 13));
+  EXPECT_TRUE(red(kGlyphTriggerRise, 13, 2));
+  EXPECT_FALSE(red(kGlyphTriggerRise, 2, 2));
+  EXPECT_TRUE(red(kGlyphTriggerRise, 5, 7));   // arrowhead base, below its tip
+  EXPECT_FALSE(red(kGlyphTriggerRise, 5, 10));
+  // Falling: high on the left, low on the right; the arrow points down.
+  EXPECT_TRUE(red(kGlyphTriggerFall, 2, 2));
+  EXPECT_TRUE(red(kGlyphTriggerFall, 13, 13));
+  EXPECT_FALSE(red(kGlyphTriggerFall, 2, 13));
+  EXPECT_TRUE(red(kGlyphTriggerFall, 5, 8));
+  EXPECT_FALSE(red(kGlyphTriggerFall, 5, 5));
+}
+
+TEST_F(FormTest, ImageCanvasDrawsOnItsBitmapAndKeepsItOnResize) {
+  Image img;
+  ASSERT_TRUE(img.Create(form, {3, 3, 40, 60}));
+  img.Canvas().SetBrushColor(0x00FF00);
+  img.Canvas().FillRect(img.Canvas().ClipRect());
+  {
+    CanvasLock hold(&img.Canvas());
+    EXPECT_EQ(GetPixel(img.BitmapDC(), 39, 59) & 0xFFFFFF, 0x00FF00u);
+  }
+  img.SetHeight(100);
+  EXPECT_EQ(img.Canvas().ClipRect().Bottom, 100);
+  CanvasLock hold(&img.Canvas());
+  EXPECT_EQ(GetPixel(img.BitmapDC(), 10, 10) & 0xFFFFFF, 0x00FF00u);
+}
