@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/rtfile.h"
+#include "storage/scope_settings.h"
+#include "storage/win32/rtfile_win32.h"
+#include "tests/support/storage_fakes.h"
+
+namespace {
+
+// The real calls, with each handle write and tail counted.
+struct CountingFileSystem : IRTFileSystem {
+  IRTFileSystem& real = Win32FileSystem();
+  std::vector<uint32_t> writes, tails;
+  uint32_t CurrentDirectory(uint32_t len, char* buf) override { return real.CurrentDirectory(len, buf); }
+  bool DiskGeometry(const char* root, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d) override {
+    return real.DiskGeometry(root, a, b, c, d);
+  }
+  TFileHandle OpenRead(const char* path) override { return real.OpenRead(path); }
+  TFileHandle CreateWrite(const char* path, bool unbuffered) override {
+    return real.CreateWrite(path, unbuffered);
+  }
+  bool Read(TFileHandle h, void* buf, uint32_t n, uint32_t& done) override { return real.Read(h, buf, n, done); }
+  bool Write(TFileHandle h, const void* data, uint32_t n, uint32_t& done) override {
+    writes.push_back(n);
+    return real.Write(h, data, n, done);
+  }
+  bool Close(TFileHandle h) override { return real.Close(h); }
+  bool AppendTail(const char* path, const void* data, uint32_t n) override {
+    tails.push_back(n);
+    return real.AppendTail(path, data, n);
+  }
+};
+
+std::string TempDir() {
+  char buf[MAX_PATH + 1] = {};
+  DWORD n = GetTempPathA(sizeof buf, buf);
+  return std::string(buf, n);   // ends with "\"
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string content;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buf[4096];
+  DWORD n = 0;
+  while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) content.append(buf, n);
+  CloseHandle(h);
+  return content;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& content) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &n, nullptr);
+  CloseHandle(h);
+}
+
+struct Win32Fixture {
+  CountingFileSystem fs;
+  std::unique_ptr<T_RTFile> file{new T_RTFile()};
+  T_RTFile& F = *file;
+  Win32Fixture() { F.FileSystem = &fs; }
+};
+
+}  // namespace
+
+TEST(RTFileWin32, ThousandBytesInOneSectorAndATail) {
+  for (bool buffered : {false, true}) {
+    SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+    Win32Fixture f;
+    f.F.Buffered = buffered;
+    const std::string path = TempDir() + "kalvitrex_rtfile.txt";
+    ASSERT_FALSE(RTFileOpenWrite(f.F, path));
+    ASSERT_EQ(f.F.BytesPerSector, 512u) << "the drive's sector size";
+    std::string data(1000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 % 251);
+    for (size_t at = 0; at < data.size(); at += 100) ASSERT_FALSE(RTFileWrite(f.F, data.data() + at, 100));
+    EXPECT_EQ(f.fs.writes, std::vector<uint32_t>{512});
+    ASSERT_FALSE(RTFileClose(f.F));
+    EXPECT_EQ(f.fs.tails, std::vector<uint32_t>{488});
+    EXPECT_EQ(ReadFileBytes(path), data);
+    DeleteFileA(path.c_str());
+  }
+}
+
+TEST(RTFileWin32, RelativeNamesUseTheCurrentDirectory) {
+  char saved[MAX_PATH + 1] = {};
+  GetCurrentDirectoryA(sizeof saved, saved);
+  std::string dir = TempDir();
+  dir.pop_back();   // no trailing "\" as the system reports a folder
+  ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+  Win32Fixture f;
+  ASSERT_FALSE(RTFileOpenWrite(f.F, "kalvitrex_relative.txt"));
+  EXPECT_EQ(f.F.FullName, dir + "\\kalvitrex_relative.txt");
+  EXPECT_EQ(f.F.RootDir[1], ':');
+  ASSERT_FALSE(RTFileWrite(f.F, "line one\r\nline two", 18));
+  ASSERT_FALSE(RTFileClose(f.F));
+  EXPECT_EQ(ReadFileBytes(dir + "\\kalvitrex_relative.txt"), "line one\r\nline two");
+  DeleteFileA((dir + "\\kalvitrex_relative.txt").c_str());
+  SetCurrentDirectoryA(saved);
+}
+
+TEST(RTFileWin32, ReadsLinesAcrossSectors) {
+  const std::string path = TempDir() + "kalvitrex_lines.txt";
+  std::string content, expected;
+  for (int i = 0; i < 300; ++i) content += "1.25\t" + std::to_string(i) + "\t-3e2\r\n";
+  WriteFileBytes(path, content);
+  Win32Fixture f;
+  ASSERT_FALSE(RTFileOpenRead(f.F, path));
+  int lines = 0;
+  std::string s;
+  while (!f.F.EndOfData) {
+    ASSERT_FALSE(RTFileReadLine(f.F, s));
+    if (s.empty()) continue;
+    EXPECT_EQ(s, "1.25\t" + std::to_string(lines) + "\t-3e2");
+    ++lines;
+  }
+  EXPECT_EQ(lines, 300);
+  EXPECT_FALSE(RTFileClose(f.F));
+  DeleteFileA(path.c_str());
+  EXPECT_TRUE(RTFileOpenRead(f.F, path));   // gone now
+}
+
+// The settings file on real files: the start directory rule, save and load.
+TEST(ScopeSettingsWin32, SaveAndLoadThroughTheStartDirectory) {
+  std::string dir = TempDir();
+  dir.pop_back();
+  const std::string path = dir + "\\kalvitrex_settings.ini";
+  DeleteFileA(path.c_str());
+  SettingsFixture saver;
+  saver.W.FStartDir = dir;
+  saver.W.FIniFileName = "kalvitrex_settings.ini";
+  LoadScopeSettings(saver.W, saver.win);
+  saver.R.GridCellPixelsSize = 57;
+  saver.R.BeamVertScale[1] = 0.5;
+  saver.win.placement = {10, 20, 400, 800};
+  SaveScopeSettings(saver.W, saver.win);
+  const std::string text = ReadFileBytes(path);
+  EXPECT_EQ(text.rfind("[Oscilloscope]\r\nOscVrulFontName=", 0), 0u);
+  EXPECT_NE(text.find("Beam1VertScale=0.5000000000\r\n"), std::string::npos);
+
+  SettingsFixture loader;
+  loader.W.FStartDir = dir;
+  loader.W.FIniFileName = "kalvitrex_settings.ini";
+  LoadScopeSettings(loader.W, loader.win);
+  EXPECT_EQ(loader.R.GridCellPixelsSize, 57);
+  EXPECT_EQ(loader.R.VertScaleIdx[1], 5);   // 0.5 units per cell
+  EXPECT_EQ(loader.W.FScopeFormWidth, 800);
+  DeleteFileA(path.c_str());
+}

@@ -1,0 +1,65 @@
+#include "window/dump_worker.h"
+
+#include "engine/osc.h"
+#include "library/intake.h"
+#include "library/slot_table.h"
+#include "window/main_form.h"
+
+TDumpTrd::TDumpTrd(TMain_Form& form)
+    : FForm(form), thread_([this](kxw::WorkerThread&) { DumpCycle(); }) {}
+
+TDumpTrd::~TDumpTrd() { Stop(); }
+
+void TDumpTrd::Wake() {
+  if (!thread_.Started()) thread_.Start();
+  thread_.Wake();
+}
+
+void TDumpTrd::Stop() {
+  if (thread_.Started()) thread_.Stop();
+}
+
+void TDumpTrd::DumpCycle() {
+  TMain_Form& f = FForm;
+  const int32_t k = f.FSlotNo;
+  const int32_t cap = f.FDumpCapacity;
+  auto next = [cap](int32_t i) { return i + 1 >= cap ? 0 : i + 1; };
+  auto empty = [&f] {
+    return f.FDumpReadIndex.load(std::memory_order_acquire) ==
+           f.FDumpWriteIndex.load(std::memory_order_acquire);
+  };
+
+  while (!thread_.StopRequested()) {
+    if (!empty()) {
+      RendezvousStep(f, k);
+      kxw::Guard data(*Slots.SlotDataLock[k]);
+      // The clearing export may have dropped the queue meanwhile.
+      const int32_t r = f.FDumpReadIndex.load(std::memory_order_relaxed);
+      if (r == f.FDumpWriteIndex.load(std::memory_order_acquire)) continue;
+      if (Slots.SlotForms[k].load() == &f && Slots.SlotActive[k]) {
+        const TDumpSample rec = f.FDumpRing[r];
+        TOscilloscope& R = f.FOsc;
+        R.ExtrnValue = rec.External;
+        R.AddValue2 = rec.Beam2;
+        R.AddValue1 = rec.Beam1;
+        try {
+          OscAddSample(R, rec.Beam0);
+        } catch (...) {
+          // The record counts as taken; the ring keeps draining.
+        }
+      }
+      f.FDumpReadIndex.store(next(r), std::memory_order_release);
+      continue;
+    }
+    if (f.FQuickUpdatePending.exchange(false)) {
+      kxw::Guard data(*Slots.SlotDataLock[k]);
+      f.ScQuickUpDate();
+    }
+    RendezvousStep(f, k);
+    // Say we sleep before the last look at the ring, so a producer that
+    // publishes after that look sees the flag and signals.
+    asleep_.store(true, std::memory_order_seq_cst);
+    if (empty() && !thread_.StopRequested()) thread_.WaitForWake();
+    asleep_.store(false, std::memory_order_relaxed);
+  }
+}
