@@ -30,6 +30,20 @@ HINSTANCE ModuleHandle() {
   return m;
 }
 
+std::string ApplicationTitle() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);  // the program, also from a DLL
+  std::string name = path;
+  size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+int32_t ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
 void InitCommonControlsOnce() {
   static LONG done = 0;
   if (InterlockedCompareExchange(&done, 1, 0) != 0) return;

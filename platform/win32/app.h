@@ -5,10 +5,21 @@
 
 #include "platform/win32/win.h"
 
+#include <cstdint>
+#include <string>
+
 namespace kxw {
 
 // The module (DLL or program) that holds this layer's code.
 HINSTANCE ModuleHandle();
+
+// The title of message boxes: the program's file name without its extension,
+// as a person sees it in the task list.
+std::string ApplicationTitle();
+
+// The primary screen's size in pixels.
+int32_t ScreenWidth();
+int32_t ScreenHeight();
 
 // Loads the common controls (up-down, tooltips). Safe to call repeatedly
 // and from any thread.

@@ -167,6 +167,9 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
       if (Reflect(msg, wp, lp, r)) return r;
       break;
     case WM_WINDOWPOSCHANGED: {
+      // A minimised form keeps its restored geometry, and its children stay
+      // laid out for it.
+      if (!parent_ && IsIconic(wnd_)) break;
       int32_t oldW = ClientWidth(), oldH = ClientHeight();
       UpdateCachedBounds();
       if (oldW != ClientWidth() || oldH != ClientHeight()) {

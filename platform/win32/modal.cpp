@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/modal.h"
+#include "platform/win32/app.h"
 #include "platform/win32/lock.h"
 
 namespace kxw {
@@ -50,7 +52,30 @@ int FileDialog(ModalRequest& r) {
   return IDOK;
 }
 
+int32_t PortableBridge(TModalRequest& p) {
+  ModalRequest r;
+  switch (p.Kind) {
+    case TModalKind::Message: r.kind = ModalKind::MessageBox; break;
+    case TModalKind::OpenFile: r.kind = ModalKind::OpenFile; break;
+    case TModalKind::SaveFile: r.kind = ModalKind::SaveFile; break;
+  }
+  r.owner = GetActiveWindow();
+  r.caption = p.Caption.empty() ? ApplicationTitle() : p.Caption;
+  r.text = p.Text;
+  r.type = p.Buttons ? p.Buttons : MB_OK;
+  r.filter = p.Filter;
+  r.defaultExt = p.DefaultExt;
+  r.initialDir = p.InitialDir;
+  r.fileName = p.FileName;
+  r.options = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (r.kind == ModalKind::OpenFile ? OFN_FILEMUSTEXIST : 0);
+  int answer = RunModal(r);
+  if (r.kind != ModalKind::MessageBox && answer == IDOK) p.FileName = r.fileName;
+  return answer;
+}
+
 }  // namespace
+
+void InstallPortableModalHook() { SetModalHook(&PortableBridge); }
 
 ModalHandler SetModalHandler(ModalHandler h) {
   Guard g(HandlerLock());

@@ -10,6 +10,8 @@
 //   ScopedModalHandler        installs a handler for a scope (tests)
 //   MessageBoxModal           a message box through RunModal
 //   LowerWhileModal           drops a stay-on-top window to normal for a scope
+//   InstallPortableModalHook  routes the portable hook (platform/modal.h)
+//                             through RunModal
 #pragma once
 
 #include "platform/win32/win.h"
@@ -90,6 +92,11 @@ class LowerWhileModal {
   HWND wnd_;
   bool wasOnTop_;
 };
+
+// Makes the portable code's modal questions (platform/modal.h) go through
+// RunModal, owned by the thread's active window; an empty caption becomes
+// the application's title. Call once when the layer starts.
+void InstallPortableModalHook();
 
 bool IsStayOnTop(HWND wnd);
 void SetStayOnTop(HWND wnd, bool on);

@@ -1,9 +1,13 @@
 // The GDI canvas, drawn on a memory bitmap and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/canvas.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/gdi.h"
 
 using namespace kxw;
@@ -136,4 +140,27 @@ TEST_F(CanvasTest, LockedBatchUsesOneDcAndLockIsReentrantAcrossThreads) {
   EXPECT_TRUE(otherDrew);
   canvas.Unlock();  // unbalanced: ignored
   EXPECT_EQ(canvas.ClipRect().Right, 64);
+}
+
+// Wine has none of the classic faces; requests land on a metric-compatible
+// face that exists, and a fixed-pitch request on a monospaced one.
+TEST(Fonts, ClassicFacesMapToInstalledOnes) {
+  struct Case {
+    const char* asked;
+    bool fixed;
+    std::vector<std::string> accepted;
+  };
+  const Case cases[] = {
+      {"Arial", false, {"Arial", "Liberation Sans"}},
+      {"MS Sans Serif", false, {"MS Sans Serif", "Liberation Sans"}},
+      {"Courier", false, {"Courier", "Courier New", "Liberation Mono"}},
+      {"MS Sans Serif", true, {"Courier New", "Liberation Mono", "Courier"}},
+  };
+  for (const Case& c : cases) {
+    OwnedFont f = CreateFontFor(FontDesc{c.asked, -12, 0, 0, c.fixed});
+    ASSERT_TRUE(f) << c.asked;
+    std::string face = ActualFace(f.Get());
+    EXPECT_NE(std::find(c.accepted.begin(), c.accepted.end(), face), c.accepted.end())
+        << c.asked << (c.fixed ? " fixed" : "") << " gave " << face;
+  }
 }

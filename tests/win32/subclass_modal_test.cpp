@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/modal.h"
+#include "platform/win32/app.h"
 #include "platform/win32/buttons.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/form.h"
@@ -157,4 +159,27 @@ TEST(LowerWhileModal, DropsStayOnTopForTheScopeOnly) {
     EXPECT_FALSE(form.StayOnTop());
   }
   EXPECT_FALSE(form.StayOnTop());
+}
+
+TEST(ModalHook, PortableQuestionsArriveThroughTheSameHandler) {
+  InstallPortableModalHook();
+  std::vector<ModalRequest> asked;
+  ScopedModalHandler answer([&](ModalRequest& r) {
+    asked.push_back(r);
+    r.fileName = "C:\\Saved_ini_Scope.ini";
+    return IDOK;
+  });
+  EXPECT_EQ(ModalMessage("Error Alignment"), kModalOk);
+  TModalRequest save;
+  save.Kind = TModalKind::SaveFile;
+  save.FileName = "Saved_ini_Scope";
+  save.DefaultExt = "ini";
+  EXPECT_EQ(::RunModal(save), kModalOk);
+  EXPECT_EQ(save.FileName, "C:\\Saved_ini_Scope.ini");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].kind, ModalKind::MessageBox);
+  EXPECT_EQ(asked[0].caption, ApplicationTitle());
+  EXPECT_EQ(asked[0].caption, "win32_layer_tests");
+  EXPECT_EQ(asked[1].defaultExt, "ini");
+  SetModalHook(nullptr);
 }
