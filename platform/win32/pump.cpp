@@ -43,6 +43,15 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   return true;
 }
 
+int RunMessageLoop() {
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  return m.message == WM_QUIT ? static_cast<int>(m.wParam) : 0;
+}
+
 void PumpFor(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 }  // namespace kxw

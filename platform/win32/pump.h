@@ -4,6 +4,7 @@
 //   ProcessMessages     handles every message waiting for the calling thread
 //   WaitHandlingSent    waits for a handle while handling sent messages
 //   PumpFor / PumpUntil runs the message loop for a while (tests, demos)
+//   RunMessageLoop      the thread's message loop until WM_QUIT
 #pragma once
 
 #include "platform/win32/win.h"
@@ -28,5 +29,8 @@ void PumpFor(DWORD ms);
 // Runs the message loop until `done()` is true or `timeoutMs` passed;
 // returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// GetMessage/DispatchMessage until WM_QUIT; returns its exit code.
+int RunMessageLoop();
 
 }  // namespace kxw

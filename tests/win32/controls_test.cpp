@@ -12,6 +12,8 @@
 #include "platform/win32/panel.h"
 #include "platform/win32/paintbox.h"
 #include "platform/win32/pump.h"
+#include "platform/win32/subclass.h"
+#include "platform/win32/timer.h"
 #include "platform/win32/updown.h"
 
 #include <commctrl.h>
@@ -290,4 +292,69 @@ TEST_F(FormTest, ImageCanvasDrawsOnItsBitmapAndKeepsItOnResize) {
   EXPECT_EQ(img.Canvas().ClipRect().Bottom, 100);
   CanvasLock hold(&img.Canvas());
   EXPECT_EQ(GetPixel(img.BitmapDC(), 10, 10) & 0xFFFFFF, 0x00FF00u);
+}
+
+// The feeding thread holds the data lock while the window thread waits for
+// that lock inside a wrapped control. Everything the engine does on the
+// feeding thread must then finish without the window thread.
+TEST_F(FormTest, FeedingThreadNeverWaitsForTheWindowThread) {
+  PaintBox box;
+  ASSERT_TRUE(box.Create(form, {0, 0, 200, 100}));
+  CheckBox manual;
+  ASSERT_TRUE(manual.Create(form, {0, 110, 80, 20}, "Manual"));
+  BitButton wait;
+  ASSERT_TRUE(wait.Create(form, {90, 110, 80, 20}, "Wait for next..."));
+  Label label;
+  ASSERT_TRUE(label.Create(form, {0, 140, 80, 15}, "X"));
+  UpDown ud;
+  ASSERT_TRUE(ud.Create(form, {180, 110, 48, 24}, true, -9, 7));
+  OneShotTimer clock(20);
+  int ticks = 0;
+  clock.OnTimer.Set([&] { ++ticks; });
+  form.ShowForm();
+  ProcessMessages();
+
+  CriticalSection dataLock;
+  ProcWrapper wrap;
+  ASSERT_TRUE(wrap.Install(box.Handle(), [&](const WndMsg& m, const ProcWrapper::Next& next) {
+    Guard hold(dataLock);
+    return next(m);
+  }));
+  HANDLE holding = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> fed{false};
+  std::thread feeder([&] {
+    Guard hold(dataLock);
+    SetEvent(holding);
+    Sleep(50);  // the window thread is now blocked in the wrapper
+    box.Canvas().SetPenColor(0x00FF00);
+    TPoint pts[] = {{0, 50}, {199, 50}};
+    box.Canvas().Polyline(pts, 2);
+    bool checked = manual.Checked();
+    (void)checked;
+    wait.SetEnabled(false);
+    manual.SetFocus();
+    label.SetCaption("5 ms");
+    ud.SetPosition(3);
+    clock.SetEnabled(true);
+    fed = true;
+  });
+  WaitForSingleObject(holding, INFINITE);
+  SendMessageA(box.Handle(), WM_NULL, 0, 0);  // waits for the lock in the wrapper
+  EXPECT_TRUE(fed);
+  feeder.join();
+  EXPECT_TRUE(PumpUntil([&] { return ticks == 1; }, 2000));
+  EXPECT_FALSE(IsWindowEnabled(wait.Handle()));
+  EXPECT_EQ(SendMessageA(ud.Handle(), UDM_GETPOS32, 0, 0), 3);
+  EXPECT_EQ(label.Caption(), "5 ms");
+  EXPECT_TRUE(manual.Focused());
+  CloseHandle(holding);
+}
+
+TEST_F(FormTest, LaterControlsLieOverEarlierOnes) {
+  SpinButton spin;
+  ASSERT_TRUE(spin.Create(form, {120, 3, 23, 47}));
+  BitButton find;
+  ASSERT_TRUE(find.Create(form, {120, 3, 23, 23}, ""));
+  EXPECT_EQ(ChildWindowFromPoint(form.Handle(), POINT{125, 10}), find.Handle());
+  EXPECT_EQ(ChildWindowFromPoint(form.Handle(), POINT{125, 40}), spin.Handle());
 }

@@ -3,16 +3,7 @@
 // It closes itself after the given seconds (default 5).
 #include <cstdlib>
 
-#include "platform/win32/buttons.h"
-#include "platform/win32/edit.h"
-#include "platform/win32/form.h"
-#include "platform/win32/imagelist.h"
-#include "platform/win32/label.h"
-#include "platform/win32/panel.h"
-#include "platform/win32/paintbox.h"
-#include "platform/win32/pump.h"
-#include "platform/win32/timer.h"
-#include "platform/win32/updown.h"
+#include "platform/win32/layer.h"
 
 using namespace kxw;
 
@@ -21,12 +12,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmd, int) {
   FontDesc panelFont{"MS Sans Serif", -11, 0, 0, false};
 
   Form form;
-  FormParams fp;
-  fp.caption = "   Oscilloscope";
-  fp.left = 40;
-  fp.top = 40;
-  fp.clientWidth = 806;
-  fp.clientHeight = 333;
+  FormParams fp{"   Oscilloscope", 40, 40, 806, 333};
   fp.minimizeBox = false;
   form.Create(fp);
   form.SetFont({"System", -12, kFontBold, 0, false});
@@ -137,10 +123,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmd, int) {
   quit.OnTimer.Set([] { PostQuitMessage(0); });
   quit.SetEnabled(true);
   form.ShowForm();
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-  return 0;
+  return RunMessageLoop();
 }
