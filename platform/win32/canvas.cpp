@@ -169,14 +169,9 @@ void GdiCanvas::Polyline(const TPoint* pts, int32_t count) {
   ::Polyline(s.dc(), reinterpret_cast<const POINT*>(pts), count);
 }
 
-TRect GdiCanvas::ClipRect() const {
-  Guard g(cs_);
-  if (dc_) {
-    RECT r{};
-    if (GetClipBox(dc_, &r) != ERROR) return TRect{r.left, r.top, r.right, r.bottom};
-  }
-  return src_.Area();
-}
+// The whole drawing area, not the DC's clip box: a window partly covered by
+// another would otherwise report a smaller area to the engine.
+TRect GdiCanvas::ClipRect() const { return src_.Area(); }
 
 TSize GdiCanvas::TextExtent(const char* text) {
   Scope s(*this, false);

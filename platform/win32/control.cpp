@@ -47,12 +47,14 @@ Form* Control::OwnerForm() const {
   return dynamic_cast<Form*>(const_cast<Control*>(c));
 }
 
+namespace {
+// Marks the windows of this layer; other windows' user data is not ours to
+// interpret.
+constexpr const char* kOwnProp = "KalvitrexControl";
+}
+
 Control* Control::FromHandle(HWND wnd) {
-  if (!wnd) return nullptr;
-  // Only windows whose procedure chain ends in ours carry our pointer; the
-  // class check keeps us from reading another program's user data.
-  auto* c = reinterpret_cast<Control*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-  return (c && c->wnd_ == wnd) ? c : nullptr;
+  return wnd ? static_cast<Control*>(GetPropA(wnd, kOwnProp)) : nullptr;
 }
 
 void Control::DestroyHandle() {
@@ -63,6 +65,7 @@ void Control::DestroyHandle() {
 void Control::Detach() {
   if (!wnd_) return;
   if (toolAdded_) UpdateTool(false);
+  RemovePropA(wnd_, kOwnProp);
   SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
   wnd_ = nullptr;
 }
@@ -89,6 +92,7 @@ bool Control::CreateHandle(Control* parent, const CreateParams& p, const Bounds&
                            parent_ ? parent_->wnd_ : nullptr, nullptr, ModuleHandle(),
                            p.className ? nullptr : this);
   if (!w) return false;
+  SetPropA(w, kOwnProp, this);
   if (p.className) {
     // A system control: ours goes in front of the class procedure.
     wnd_ = w;
@@ -113,8 +117,9 @@ LRESULT CALLBACK Control::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
   }
-  Control* self = FromHandle(wnd);
-  if (!self) return DefWindowProcA(wnd, msg, wp, lp);
+  // Our procedure runs only for our windows, so the user data is ours.
+  auto* self = reinterpret_cast<Control*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+  if (!self || self->wnd_ != wnd) return DefWindowProcA(wnd, msg, wp, lp);
   return self->Dispatch(msg, wp, lp);
 }
 
@@ -217,8 +222,9 @@ bool Control::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
       from = reinterpret_cast<HWND>(lp);
       break;
   }
-  Control* child = from != wnd_ ? FromHandle(from) : nullptr;
-  return child && child->HandleNotify(msg, wp, lp, r);
+  for (Control* child : children_)
+    if (child->wnd_ == from && from) return child->HandleNotify(msg, wp, lp, r);
+  return false;
 }
 
 bool Control::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

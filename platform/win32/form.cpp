@@ -11,6 +11,14 @@
 namespace kxw {
 
 Form::~Form() {
+  // The owner's part of the object is gone by now: its handlers must not run.
+  OnResize.Clear();
+  OnShow.Clear();
+  OnClose.Clear();
+  OnDestroy.Clear();
+  OnKeyDown.Clear();
+  OnMouseWheelDown.Clear();
+  OnMouseWheelUp.Clear();
   if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
   tip_ = nullptr;
   DestroyHandle();

@@ -32,6 +32,11 @@ struct FormParams {
 // Created hidden. Width/Height/Left/Top are the outer size and place on the
 // screen. Children are created with the form as parent; their anchors are
 // applied when the client area changes size.
+//
+// Ending: a class that holds a Form and its controls calls DestroyHandle()
+// in its own destructor (or earlier), so that OnDestroy runs while its
+// members still exist. A window still there when ~Form runs is destroyed
+// without running any handler.
 class Form : public Control {
  public:
   Form() = default;
