@@ -358,3 +358,18 @@ TEST_F(FormTest, LaterControlsLieOverEarlierOnes) {
   EXPECT_EQ(ChildWindowFromPoint(form.Handle(), POINT{125, 10}), find.Handle());
   EXPECT_EQ(ChildWindowFromPoint(form.Handle(), POINT{125, 40}), spin.Handle());
 }
+
+TEST_F(FormTest, EditTextSetByTheProgramRaisesChangeUnlessDetached) {
+  Edit level;
+  ASSERT_TRUE(level.Create(form, {448, 4, 78, 19}));
+  int changes = 0;
+  level.OnChange.Set([&] { ++changes; });
+  level.SetText("0.5000000000");
+  EXPECT_EQ(changes, 1);
+  {
+    DetachScope<Event<>> quiet(level.OnChange);
+    level.SetText("-12.2500000000");
+  }
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(level.Text(), "-12.2500000000");
+}
