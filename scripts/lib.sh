@@ -48,4 +48,9 @@ start_wineserver() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 && _started_wineserver=1
+  # The first program of a server session starts the prefix's services, and
+  # they keep that program's standard handles open for as long as the server
+  # lives. Start them here, or they hold a test's output pipe and CTest waits
+  # for it until the test's timeout.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }

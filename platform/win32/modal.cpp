@@ -120,6 +120,10 @@ int MessageBoxModal(HWND owner, const std::string& text, const std::string& capt
   return RunModal(r);
 }
 
+int ShowMessage(HWND owner, const std::string& text) {
+  return MessageBoxModal(owner, text, ApplicationTitle(), MB_OK);
+}
+
 bool IsStayOnTop(HWND wnd) {
   return wnd && (GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }

@@ -9,6 +9,7 @@
 //   SystemModal               the default: the system's own dialogs
 //   ScopedModalHandler        installs a handler for a scope (tests)
 //   MessageBoxModal           a message box through RunModal
+//   ShowMessage               OK box with the application's title
 //   LowerWhileModal           drops a stay-on-top window to normal for a scope
 //   InstallPortableModalHook  routes the portable hook (platform/modal.h)
 //                             through RunModal
@@ -76,6 +77,9 @@ class ScopedModalHandler {
 
 int MessageBoxModal(HWND owner, const std::string& text, const std::string& caption,
                     UINT type = MB_OK);
+
+// An OK message box captioned with the application's title.
+int ShowMessage(HWND owner, const std::string& text);
 
 // While a dialog is up, a stay-on-top window would cover it: this drops the
 // window to a normal one for the scope and afterwards sets the remembered

@@ -83,7 +83,7 @@ TEST(ModalHook, AnswersMessageBoxesAndFileDialogsWithoutWaiting) {
     }
     return r.kind == ModalKind::OpenFile ? IDCANCEL : IDOK;
   });
-  EXPECT_EQ(MessageBoxModal(nullptr, "Error of memory dismissal.", "Scope"), IDOK);
+  EXPECT_EQ(ShowMessage(nullptr, "Error of memory dismissal."), IDOK);
 
   FileDialog save(FileDialog::Kind::Save);
   save.fileName = "Saved_Data";
@@ -100,6 +100,8 @@ TEST(ModalHook, AnswersMessageBoxesAndFileDialogsWithoutWaiting) {
 
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked[0].text, "Error of memory dismissal.");
+  EXPECT_EQ(asked[0].caption, ApplicationTitle());
+  EXPECT_EQ(asked[0].type, static_cast<UINT>(MB_OK));
   EXPECT_EQ(asked[1].fileName, "Saved_Data");
   EXPECT_TRUE(asked[1].options & OFN_OVERWRITEPROMPT);
   EXPECT_TRUE(asked[1].options & OFN_HIDEREADONLY);
