@@ -19,6 +19,7 @@ Form::~Form() {
   OnKeyDown.Clear();
   OnMouseWheelDown.Clear();
   OnMouseWheelUp.Clear();
+  OnMessage.Clear();
   if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
   tip_ = nullptr;
   DestroyHandle();
@@ -129,6 +130,8 @@ bool Form::HandleWheel(WPARAM wp, LPARAM lp) {
 }
 
 bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
+  bool handled = false;
+  if (OnMessage(msg, wp, lp, r, handled) && handled) return true;
   switch (msg) {
     case WM_GETMINMAXINFO: {
       auto* mm = reinterpret_cast<MINMAXINFO*>(lp);

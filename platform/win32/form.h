@@ -79,6 +79,11 @@ class Form : public Control {
   //                              120 units of rotation
   Event<ShiftState, POINT, bool&> OnMouseWheelDown;
   Event<ShiftState, POINT, bool&> OnMouseWheelUp;
+  // void(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result, bool& handled)
+  //                              every message of the form before the form's
+  //                              own handling (private messages, rendezvous);
+  //                              set handled to answer it with result
+  Event<UINT, WPARAM, LPARAM, LRESULT&, bool&> OnMessage;
 
   // --- For the controls ---------------------------------------------------
   void PreviewKeyDown(int vk, ShiftState shift) { OnKeyDown(vk, shift); }

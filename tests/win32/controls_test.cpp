@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/buttons.h"
 #include "platform/win32/edit.h"
 #include "platform/win32/form.h"
 #include "platform/win32/imagelist.h"
 #include "platform/win32/label.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/panel.h"
 #include "platform/win32/paintbox.h"
 #include "platform/win32/pump.h"
@@ -372,4 +374,96 @@ TEST_F(FormTest, EditTextSetByTheProgramRaisesChangeUnlessDetached) {
   }
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(level.Text(), "-12.2500000000");
+}
+
+TEST_F(FormTest, PaintBoxReportsButtonsModifiersAndDoubleClicks) {
+  PaintBox box;
+  ASSERT_TRUE(box.Create(form, {0, 0, 200, 100}));
+  struct Seen {
+    char what;
+    MouseButton button;
+    ShiftState shift;
+    int x, y;
+  };
+  std::vector<Seen> seen;
+  box.OnMouseDown.Set([&](MouseButton b, ShiftState s, int x, int y) { seen.push_back({'D', b, s, x, y}); });
+  box.OnMouseUp.Set([&](MouseButton b, ShiftState s, int x, int y) { seen.push_back({'U', b, s, x, y}); });
+  box.OnMouseMove.Set([&](ShiftState s, int x, int y) { seen.push_back({'M', MouseButton::Left, s, x, y}); });
+  box.OnDblClick.Set([&] { seen.push_back({'C', MouseButton::Left, 0, 0, 0}); });
+
+  struct Step {
+    UINT msg;
+    WPARAM mk;
+    Seen expect;
+  };
+  const Step steps[] = {
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, {'D', MouseButton::Left, kLeftButton | kShift, 10, 20}},
+      {WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {'M', MouseButton::Left, kLeftButton | kCtrl, 10, 20}},
+      {WM_LBUTTONUP, 0, {'U', MouseButton::Left, 0, 10, 20}},
+      {WM_RBUTTONDOWN, MK_RBUTTON, {'D', MouseButton::Right, kRightButton, 10, 20}},
+      {WM_RBUTTONUP, 0, {'U', MouseButton::Right, 0, 10, 20}},
+      {WM_MBUTTONUP, 0, {'U', MouseButton::Middle, 0, 10, 20}},
+  };
+  for (const Step& st : steps) {
+    seen.clear();
+    SendMessageA(box.Handle(), st.msg, st.mk, MAKELPARAM(10, 20));
+    ASSERT_EQ(seen.size(), 1u) << st.msg;
+    EXPECT_EQ(seen[0].what, st.expect.what) << st.msg;
+    EXPECT_EQ(seen[0].button, st.expect.button) << st.msg;
+    EXPECT_EQ(seen[0].shift, st.expect.shift) << st.msg;
+    EXPECT_EQ(seen[0].x, 10);
+    EXPECT_EQ(seen[0].y, 20);
+  }
+  EXPECT_EQ(GetCapture(), nullptr);  // released with the last button
+
+  seen.clear();
+  SendMessageA(box.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 4));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].what, 'D');
+  EXPECT_EQ(seen[0].shift, kLeftButton | kDoubleClick);
+  EXPECT_EQ(seen[1].what, 'C');
+  EXPECT_EQ(GetCapture(), box.Handle());  // held until the release
+  SendMessageA(box.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(FormTest, PrivateMessagesReachTheFormsMessageEvent) {
+  const UINT kRelease = WM_KX_WINDOW_FIRST;
+  int released = 0;
+  form.OnMessage.Set([&](UINT msg, WPARAM wp, LPARAM, LRESULT& r, bool& handled) {
+    if (msg != kRelease) return;
+    released += static_cast<int>(wp);
+    r = 7;
+    handled = true;
+  });
+  std::thread([&] { PostMessageA(form.Handle(), kRelease, 2, 0); }).join();
+  EXPECT_TRUE(PumpUntil([&] { return released == 2; }, 1000));
+  EXPECT_EQ(SendMessageA(form.Handle(), kRelease, 1, 0), 7);
+  EXPECT_EQ(released, 3);
+}
+
+TEST_F(FormTest, SystemKeysOfAChildReachTheFormOnce) {
+  CheckBox box;
+  ASSERT_TRUE(box.Create(form, {10, 10, 80, 20}, "Jaggies"));
+  int keys = 0;
+  form.OnKeyDown.Set([&](int vk, ShiftState) { keys += vk == 'S'; });
+  SendMessageA(box.Handle(), WM_SYSKEYDOWN, 'S', 1 << 29);
+  EXPECT_EQ(keys, 1);
+}
+
+TEST_F(FormTest, MemoStagesLinesAndCopiesThemToTheClipboard) {
+  Memo memo;
+  ASSERT_TRUE(memo.Create(form, {257, 14, 87, 17}, {true, true, false}));
+  memo.Hide();
+  memo.SetEnabled(false);
+  IMemo& m = memo;
+  m.Clear();
+  m.AddLine("1\t0.5");
+  m.AddLine("2\t-0.25");
+  EXPECT_EQ(memo.Text(), "1\t0.5\r\n2\t-0.25\r\n");
+  m.CopyAllToClipboard();
+  EXPECT_EQ(ClipboardText(form.Handle()), "1\t0.5\r\n2\t-0.25\r\n");
+  char shown[64] = {};
+  GetWindowTextA(memo.Handle(), shown, sizeof shown);
+  EXPECT_STREQ(shown, "1\t0.5\r\n2\t-0.25\r\n");
 }
