@@ -1,5 +1,7 @@
-// A form with one control of each kind, for looking at the layer's drawing:
-//   wine explorer /desktop=shot,1280x1024 win32_gallery.exe [seconds]
+// A form with one control of each kind, for looking at the layer's drawing
+// inside a Wine virtual desktop on Xvfb, then capturing the screen:
+//   wine explorer /desktop=shot,1280x1024 win32_gallery.exe [seconds] &
+//   sleep 4; xwd -root -silent | convert xwd:- shot.png
 // It closes itself after the given seconds (default 5).
 #include <cstdlib>
 
