@@ -3,10 +3,21 @@
 #pragma once
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ports.h"
+
+inline bool operator==(const TPoint& a, const TPoint& b) { return a.X == b.X && a.Y == b.Y; }
+inline bool operator==(const TRect& a, const TRect& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+// For readable test failures.
+inline std::ostream& operator<<(std::ostream& o, const TPoint& p) { return o << "(" << p.X << "," << p.Y << ")"; }
+inline std::ostream& operator<<(std::ostream& o, const TRect& r) {
+  return o << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
 
 struct DrawCall {
   enum Kind { Fill, Invert, Line, Poly, Text } kind;
