@@ -10,10 +10,10 @@
 
 // Round to the nearest int32, ties to even; clamped; NaN gives 0.
 inline int32_t OscRound(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(std::llrint(v));
+  if (std::fabs(v) < 2147483647.0) return static_cast<int32_t>(std::llrint(v));   // also false for NaN
+  if (v > 0) return INT32_MAX;
+  if (v < 0) return INT32_MIN;
+  return 0;
 }
 
 // Round to the nearest int64, ties to even; clamped; NaN gives 0.

@@ -239,9 +239,8 @@ void OscAddSample(TOscilloscope& R, double Value0) {
   }
 
   const double pps = R.PixPerSample;
-  const bool midScreen =
-      R.SweepX > pps && OscRound(R.SweepX + pps) <= R.ScreenWidth + pps - 1;
-  if (R.WaitTrigger && !midScreen) {
+  const double lastColumn = R.ScreenWidth + pps - 1;   // a sweep ends beyond it
+  if (R.WaitTrigger && !(R.SweepX > pps && OscRound(R.SweepX + pps) <= lastColumn)) {
     if (!TriggerStep(R, Value0)) return;
     StartSweep(R);
   }
@@ -255,7 +254,7 @@ void OscAddSample(TOscilloscope& R, double Value0) {
 
   R.SweepX += pps;
   int32_t d = OscRound(R.SweepX);
-  if (d > R.ScreenWidth + pps - 1) {
+  if (d > lastColumn) {
     if (EndSweep(R, Value0)) return;
     d = OscRound(R.SweepX);
   }

@@ -29,10 +29,12 @@ void OscFlush(TOscilloscope& R);
 void OscPolyline(TOscilloscope& R, const TPoint* Points, int32_t Count);
 
 // Row of value v on a beam whose zero line is at zeroY with ppu px per unit.
+// Written as min/max selections, which compile without branches; NaN fails
+// the first test and takes the lower limit.
 inline int32_t OscValueRow(double zeroY, double v, double ppu) {
   double y = zeroY - v * ppu;
-  if (!(y <= kRowLimit)) y = kRowLimit;          // also NaN
-  else if (y < -kRowLimit) y = -kRowLimit;
+  y = y < kRowLimit ? y : kRowLimit;
+  y = y > -kRowLimit ? y : -kRowLimit;
   return static_cast<int32_t>(std::lrint(y));
 }
 
@@ -70,13 +72,25 @@ inline void OscRecordColumns(TOscilloscope& R, int32_t from, int32_t to, double 
   if (from < 0) from = 0;
   const int32_t last = R.ScreenWidth < kMaxColumns - 1 ? R.ScreenWidth : kMaxColumns - 1;
   if (to > last) to = last;
-  const bool dense = R.PixPerSample < 1;
-  for (int32_t c = from; c <= to; ++c) {
-    if (!dense || v0 > R.ColValue[0][c]) {
-      R.ColValue[0][c] = v0;
-      R.ColValue[1][c] = v1;
-      R.ColValue[2][c] = v2;
+  double* c0 = R.ColValue[0];
+  double* c1 = R.ColValue[1];
+  double* c2 = R.ColValue[2];
+  int32_t* cs = R.ColSerial;
+  if (R.PixPerSample >= 1) {
+    for (int32_t c = from; c <= to; ++c) {
+      c0[c] = v0;
+      c1[c] = v1;
+      c2[c] = v2;
+      cs[c] = serial;
     }
-    R.ColSerial[c] = serial;
+    return;
+  }
+  for (int32_t c = from; c <= to; ++c) {
+    if (v0 > c0[c]) {
+      c0[c] = v0;
+      c1[c] = v1;
+      c2[c] = v2;
+    }
+    cs[c] = serial;
   }
 }

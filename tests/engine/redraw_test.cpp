@@ -106,7 +106,9 @@ TEST(Redraw, SmallCellsLabelEverySecondLine) {
     EXPECT_EQ(texts.size(), c.labels) << c.cell;
     for (const DrawCall* t : texts) {
       const int32_t row = t->pts[0].Y + 8;
-      if (c.cell <= 16) EXPECT_EQ(((200 - row) / c.cell) % 2, 0) << row;
+      if (c.cell <= 16) {
+        EXPECT_EQ(((200 - row) / c.cell) % 2, 0) << row;
+      }
     }
   }
 }
@@ -243,7 +245,9 @@ TEST(Replot, SelectionHighlight) {
     EXPECT_EQ(f.R.SelRect, c.rect) << c.start << ".." << c.end;
     const auto inv = f.plot.Of(DrawCall::Invert);
     EXPECT_EQ(inv.size(), c.inverted ? 1u : 0u);
-    if (!inv.empty()) EXPECT_EQ(inv[0]->rect, c.rect);
+    if (!inv.empty()) {
+      EXPECT_EQ(inv[0]->rect, c.rect);
+    }
   }
 }
 

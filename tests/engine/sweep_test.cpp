@@ -262,7 +262,9 @@ TEST(Sweep, JaggiesDoubleThePointsAndHalveTheSamplesToAFlush) {
       if (i == 9) {
         EXPECT_EQ(f.CurCount(0), jaggies ? 20 : 10);
         // A step: vertical at the previous x, then horizontal to the new x.
-        if (jaggies) EXPECT_EQ(f.Cur(0)[19].X, f.Cur(0)[18].X);
+        if (jaggies) {
+          EXPECT_EQ(f.Cur(0)[19].X, f.Cur(0)[18].X);
+        }
       }
       if (f.R.FlushedInPieces) flushedAt = i + 1;
     }
