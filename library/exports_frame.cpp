@@ -1,6 +1,6 @@
 // Library frame: opening the library, creating, showing, hiding and
 // destroying scopes, and the COM self-registration defaults.
-#include <windows.h>
+#include "platform/win32/win.h"
 #include <objbase.h>
 
 #include <new>

@@ -1,6 +1,6 @@
 // Sample intake: the direct and the dump path of ShowNext, the external
 // trigger input, clearing the buffers and the quick redraw.
-#include <windows.h>
+#include "platform/win32/win.h"
 
 #include "engine/osc.h"
 #include "library/exports.h"
