@@ -56,4 +56,7 @@ start_wineserver() {
     wineserver -k >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 && _started_wineserver=1
+  # Start Wine's background services now, with no inherited output: started
+  # by the first test instead, they would hold CTest's pipes open.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
