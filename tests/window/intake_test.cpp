@@ -140,7 +140,7 @@ TEST_F(Intake, FullRingHoldsCapacityLessOneAndTheNextCallWaits) {
 }
 
 TEST_F(Intake, CleanBuffersDropsQueuedRecordsAndKeepsScalesAndTrigger) {
-  const int32_t k = Create(kDump + "TriggerEnable=1\r\nBeam0VertScale=5\r\nBeam0VertOffset=1\r\n");
+  const int32_t k = Create(kDump + "TriggerEnable=1\r\nFirstTriggerLevel=0.5\r\nBeam0VertScale=5\r\nBeam0VertOffset=1\r\n");
   ASSERT_GT(k, 0);
   TMain_Form& f = Form(k);
   const double beforeZero = f.FOsc.ZeroY[0], beforeScale = f.FOsc.BeamVertScale[0];
