@@ -211,3 +211,19 @@ TEST_F(Intake, DestroyWhileTheWorkerDrainsAFullRingCompletes) {
   EXPECT_EQ(ShowNext(k, v), k);
   EXPECT_EQ(Taken(Form(k)), 1);
 }
+
+TEST_F(Intake, DestroyWhileTheWorkerWaitsInARendezvousCompletes) {
+  const int32_t k = Create(kDump);
+  ASSERT_GT(k, 0);
+  TMain_Form& f = Form(k);
+  f.FYieldRequested = true;
+  const double v[3] = {1, 1, 1};
+  ShowNext(k, v);
+  Sleep(100);   // the worker now waits in its null message to this (unpumped) thread
+  EXPECT_EQ(Taken(f), 0);
+  EXPECT_EQ(ScopeDestroy(k), k);
+  const DWORD start = GetTickCount();
+  Pump(100);    // the release: the window's destruction answers the worker and waits for it
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  EXPECT_EQ(Slots.SlotForms[k].load(), nullptr);
+}
