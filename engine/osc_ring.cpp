@@ -44,11 +44,6 @@ void OscBufInit(TOscilloscope& R, int32_t Capacity) {
     for (int32_t s = 0; s < R.BufAllocLen; ++s) R.SerialBuf[s] = kNoSerial;
 }
 
-int32_t OscBufCount(const TOscilloscope& R) {
-  int32_t n = R.BufWrite - R.BufRead;
-  return n >= 0 ? n : n + R.BufCapacity + 1;
-}
-
 void OscBufAdd(TOscilloscope& R, double Value0) {
   R.SerialCounter = R.SerialCounter >= kMaxSerial ? 1 : R.SerialCounter + 1;
   R.CurSerial = R.SerialCounter;

@@ -11,8 +11,11 @@
 
 // Empties the ring: every slot zero, every serial "none", serials restart at 1.
 void OscBufInit(TOscilloscope& R, int32_t Capacity);
-// Samples held, 0..BufCapacity.
-int32_t OscBufCount(const TOscilloscope& R);
+// Samples held, 0..BufCapacity. Inline: the add-sample step reads it per sample.
+inline int32_t OscBufCount(const TOscilloscope& R) {
+  const int32_t n = R.BufWrite - R.BufRead;
+  return n >= 0 ? n : n + R.BufCapacity + 1;
+}
 // Stores Value0 with AddValue1/AddValue2 under the next serial; a full ring
 // drops its oldest sample.
 void OscBufAdd(TOscilloscope& R, double Value0);

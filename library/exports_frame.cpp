@@ -1,6 +1,6 @@
 // Library frame: opening the library, creating, showing, hiding and
 // destroying scopes, and the COM self-registration defaults.
-#include <windows.h>
+#include "platform/win32/win.h"
 #include <objbase.h>
 
 #include <new>
@@ -124,19 +124,3 @@ KX_EXPORT ScopeHide(int32_t k) {
   });
 }
 
-// COM self-registration: the library registers no class and no type library.
-STDAPI DllGetClassObject(REFCLSID, REFIID, LPVOID* ppv) {
-  if (ppv) *ppv = nullptr;
-  return CLASS_E_CLASSNOTAVAILABLE;
-}
-STDAPI DllCanUnloadNow() { return S_OK; }
-STDAPI DllRegisterServer() { return S_OK; }
-STDAPI DllUnregisterServer() { return S_OK; }
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    SetModuleInstance(instance);
-    LibraryMain();
-  }
-  return TRUE;
-}

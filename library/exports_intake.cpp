@@ -1,6 +1,6 @@
 // Sample intake: the direct and the dump path of ShowNext, the external
 // trigger input, clearing the buffers and the quick redraw.
-#include <windows.h>
+#include "platform/win32/win.h"
 
 #include "engine/osc.h"
 #include "library/exports.h"
@@ -61,11 +61,11 @@ int32_t ShowNextDump(int32_t k, const double* values) {
     if (form->FDumpReadIndex.load(std::memory_order_acquire) != next) {
       form->FDumpRing[w] = TDumpSample{values[0], values[1], values[2], form->FPendingExternal};
       form->FDumpWriteIndex.store(next, std::memory_order_release);
-      form->WakeWorker();
+      form->WakeWorkerIfAsleep();
       return k;
     }
     MessagePacing(*form);
-    form->WakeWorker();
+    form->WakeWorkerIfAsleep();
     form->WaitForRoom();
   }
   return k;   // disconnected or destroyed while waiting: the sample is lost

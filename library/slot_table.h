@@ -18,6 +18,8 @@ class TMain_Form;
 constexpr int kSlotCount = 4;
 
 struct SlotTable {
+  SlotTable();   // as at library load: nothing opened
+
   // Index 1..4; entry 0 unused.
   std::atomic<int32_t> SlotIds[kSlotCount + 1];        // -1 not opened, 0 free, k in use
   std::atomic<TMain_Form*> SlotForms[kSlotCount + 1];

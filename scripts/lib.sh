@@ -47,10 +47,16 @@ start_wineserver() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
   fi
+  # Every program runs inside one virtual desktop: windows get frames and
+  # captions without a window manager, and hiding or destroying a window
+  # does not wait for a window manager that is not there.
+  if ! grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1 || true
+    wineserver -k >/dev/null 2>&1 || true
+  fi
   wineserver -p >/dev/null 2>&1 && _started_wineserver=1
-  # The first program of a server session starts the prefix's services, and
-  # they keep that program's standard handles open for as long as the server
-  # lives. Start them here, or they hold a test's output pipe and CTest waits
-  # for it until the test's timeout.
+  # Start Wine's background services now, with no inherited output: started
+  # by the first test instead, they would hold CTest's pipes open.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }

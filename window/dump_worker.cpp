@@ -5,6 +5,8 @@
 #include "library/slot_table.h"
 #include "window/main_form.h"
 
+std::atomic<bool> TDumpTrd::SignalEveryRecord{false};
+
 TDumpTrd::TDumpTrd(TMain_Form& form)
     : FForm(form), thread_([this](kxw::WorkerThread&) { DumpCycle(); }) {}
 

@@ -27,8 +27,11 @@ class TDumpTrd {
   // Producer side, after publishing a record: wakes only a sleeping worker.
   void WakeIfAsleep() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (asleep_.load(std::memory_order_relaxed)) thread_.Wake();
+    if (asleep_.load(std::memory_order_relaxed) || SignalEveryRecord.load(std::memory_order_relaxed))
+      thread_.Wake();
   }
+  // For the intake benchmark's comparison only: signal on every record.
+  static std::atomic<bool> SignalEveryRecord;
   // Stop request, wake-up, and a wait for the end that keeps answering the
   // messages sent to the window. A worker never started just ends.
   void Stop();

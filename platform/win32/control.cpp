@@ -215,6 +215,8 @@ bool Control::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
       from = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
       break;
     case WM_DRAWITEM:
+      // Child windows here carry control id 0, so the item type tells a
+      // menu's item from a control.
       if (reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType == ODT_MENU) return false;
       from = reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem;
       break;

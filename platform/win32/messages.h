@@ -25,3 +25,13 @@ enum : UINT {
 };
 
 }  // namespace kxw
+
+namespace kxw {
+
+// Messages of the scope window (window/).
+enum : UINT {
+  // Destroy the scope window now, or as soon as its handlers have returned.
+  WM_KX_RELEASE = WM_KX_WINDOW_FIRST,
+};
+
+}  // namespace kxw

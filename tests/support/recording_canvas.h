@@ -3,10 +3,21 @@
 #pragma once
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/ports.h"
+
+inline bool operator==(const TPoint& a, const TPoint& b) { return a.X == b.X && a.Y == b.Y; }
+inline bool operator==(const TRect& a, const TRect& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+// For readable test failures.
+inline std::ostream& operator<<(std::ostream& o, const TPoint& p) { return o << "(" << p.X << "," << p.Y << ")"; }
+inline std::ostream& operator<<(std::ostream& o, const TRect& r) {
+  return o << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
 
 struct DrawCall {
   enum Kind { Fill, Invert, Line, Poly, Text } kind;
@@ -58,11 +69,12 @@ class RecordingCanvas : public ICanvas {
   }
   void SetFontColor(TColor c) override { fontColor = c; }
 
-  void FillRect(const TRect& r) override { Add({DrawCall::Fill, brush_, width_, rop_, style_, {}, r, {}}); }
-  void InvertRect(const TRect& r) override { Add({DrawCall::Invert, 0, 0, rop_, style_, {}, r, {}}); }
+  // Without recording nothing is built, so that the canvas allocates nothing.
+  void FillRect(const TRect& r) override { if (record) Add({DrawCall::Fill, brush_, width_, rop_, style_, {}, r, {}}); }
+  void InvertRect(const TRect& r) override { if (record) Add({DrawCall::Invert, 0, 0, rop_, style_, {}, r, {}}); }
   void MoveTo(int32_t x, int32_t y) override { pos_ = {x, y}; }
   void LineTo(int32_t x, int32_t y) override {
-    Add({DrawCall::Line, pen_, width_, rop_, style_, {pos_, {x, y}}, {}, {}});
+    if (record) Add({DrawCall::Line, pen_, width_, rop_, style_, {pos_, {x, y}}, {}, {}});
     pos_ = {x, y};
   }
   TPoint PenPos() const override { return pos_; }
@@ -77,7 +89,7 @@ class RecordingCanvas : public ICanvas {
     return TSize{static_cast<int32_t>(std::char_traits<char>::length(t)) * charWidth, charHeight};
   }
   void TextOut(int32_t x, int32_t y, const char* t) override {
-    Add({DrawCall::Text, fontColor, width_, rop_, style_, {{x, y}}, {}, t});
+    if (record) Add({DrawCall::Text, fontColor, width_, rop_, style_, {{x, y}}, {}, t});
   }
 
   // Calls of one kind, in order.
@@ -92,7 +104,7 @@ class RecordingCanvas : public ICanvas {
   long pointsDrawn = 0;
 
  private:
-  void Add(DrawCall c) { if (record) calls.push_back(std::move(c)); }
+  void Add(DrawCall c) { calls.push_back(std::move(c)); }
   TColor pen_ = 0, brush_ = 0;
   int32_t width_ = 1, rop_ = kRopCopyPen;
   uint8_t style_ = kPenSolid;

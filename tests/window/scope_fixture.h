@@ -1,0 +1,65 @@
+// Creates scopes through the library core from settings written for the test,
+// answers every modal question, and pumps the window thread's messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "library/exports.h"
+#include "library/slot_table.h"
+#include "platform/win32/modal.h"
+#include "platform/win32/pump.h"
+#include "window/main_form.h"
+
+inline void OpenLibraryOnce() {
+  static bool opened = (AtOpenLib(0) == 4);
+  ASSERT_TRUE(opened);
+}
+
+// Lets the window thread (the test's) handle what is pending, for `ms`.
+inline void Pump(DWORD ms = 20) { kxw::PumpFor(ms); }
+
+class ScopeTest : public ::testing::Test {
+ protected:
+  std::vector<kxw::ModalRequest> modals;
+  kxw::ScopedModalHandler answer{[this](kxw::ModalRequest& r) {
+    modals.push_back(r);
+    return r.kind == kxw::ModalKind::MessageBox ? IDOK : IDCANCEL;
+  }};
+
+  void SetUp() override { OpenLibraryOnce(); }
+  void TearDown() override {
+    for (int k = 1; k <= kSlotCount; ++k) ScopeDestroy(k);
+    Pump(30);
+  }
+
+  // A settings file holding `lines` in its "Oscilloscope" section; its full path.
+  std::string Settings(const std::string& lines) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    static int n = 0;
+    std::string path = std::string(dir) + "kx_window_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+                       std::to_string(++n) + ".ini";
+    std::string text = "[Oscilloscope]\r\n" + lines;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    files_.push_back(path);
+    return path;
+  }
+  ~ScopeTest() override {
+    for (const auto& p : files_) DeleteFileA(p.c_str());
+  }
+
+  // Creates a scope from settings lines; direct intake unless the lines say otherwise.
+  int32_t Create(const std::string& lines = "ScopeInputDumpSize=0\r\n") {
+    return ScopeCreate(0, Settings(lines).c_str(), nullptr);
+  }
+  static TMain_Form& Form(int32_t k) { return *Slots.SlotForms[k].load(); }
+
+ private:
+  std::vector<std::string> files_;
+};

@@ -1,0 +1,47 @@
+// Connect and disconnect, and the reset of the displayed data.
+#include "engine/osc.h"
+#include "window/main_form.h"
+
+void TMain_Form::BtnConnectClick() {
+  DataLock data(this);
+  if (BtnConnect.Caption() == "Disconnect") {
+    if (BtnMenu.Visible()) BtnMenu.SetEnabled(true);
+    if (BtnTest.Visible()) BtnTest.SetEnabled(true);
+    BtnRd.SetVisible(true);
+    BtnRd.SetEnabled(!FReadFileName.empty());
+    ScQuickUpDate();
+    BtnConnect.SetCaption("Connect");
+    SetSlotActive(false);
+    FYieldRequested = true;
+  } else {
+    FYieldRequested = true;
+    for (kxw::BitButton* b : {&BtnMenu, &BtnTest, &BtnRd})
+      if (b->Visible()) b->SetEnabled(false);
+    BtnRd.SetVisible(false);
+    SetSlotActive(true);
+    BtnConnect.SetCaption("Disconnect");
+  }
+}
+
+void TMain_Form::CleanScope() {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
+  R.Busy = true;
+  OscBufInit(R, R.BfrSmplSize);
+  R.LastSerial = 0;
+  R.ReplotShift = 0;
+  R.SweepX = 0.0;
+  R.PrevValue[0] = R.PrevValue[1] = R.PrevValue[2] = 0.0;
+  R.ExtrnValue = 0.0;
+  R.ExtrnPrev = 0.0;
+  R.CurBuf = -1;
+  R.OtherBuf = 1;
+  for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
+  R.ZoomRect = TRect{0, 0, 0, 0};
+  R.SelRect.Left = R.SelRect.Right = kTraceMargin;
+  OscClearColumns(R);
+  OscClearScreen(R);
+  OscReplot(R);
+  R.Busy = false;
+}

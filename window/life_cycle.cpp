@@ -1,0 +1,358 @@
+// The window's life: creation in three steps, start-up, relayout, first
+// show, close box, and destruction.
+#include <algorithm>
+
+#include "engine/osc.h"
+#include "engine/osc_math.h"
+#include "library/slot_table.h"
+#include "platform/win32/modal.h"
+#include "storage/scope_settings.h"
+#include "window/dump_worker.h"
+#include "window/form_rules.h"
+#include "window/main_form.h"
+
+namespace {
+
+int32_t ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+// A row put on the grid: mid plus a whole number of cells, ties to even,
+// the product formed in 64 bits (saturating far outside any screen).
+double SnapRow(double row, int32_t mid, int32_t cell) {
+  if (cell <= 0) return row;
+  int64_t n = OscRound64((row - mid) / cell);
+  const int64_t limit = INT64_MAX / 256;
+  n = std::clamp(n, -limit, limit);
+  return static_cast<double>(static_cast<int64_t>(mid) + n * cell);
+}
+
+int32_t EdgeGlyph(int8_t edge) {
+  return edge == 0 ? kGlyphTriggerOff : edge > 0 ? kGlyphTriggerRising : kGlyphTriggerFalling;
+}
+
+}  // namespace
+
+void TMain_Form::FormCreate() {
+  FScopeShowHints = false;
+  const TFormSize s = InitialFormSize(ScreenWidth(), ScreenHeight());
+  Form.SetWidth(s.width);
+  Form.SetHeight(s.height);
+  BtnRd.SetCaption("Start read from file");
+  FYieldRequested = true;
+}
+
+bool TMain_Form::Create2(const char* iniFileName, const char* sectionSuffix) {
+  FReading = false;
+  FReadPaused = false;
+  FReadFileName.clear();
+  char dir[MAX_PATH + 1] = {};
+  const DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
+  FStartDir = n > 0 && n < sizeof dir ? std::string(dir, n) : std::string();
+  FIniFileName.clear();
+
+  FIniFileName = CopyCreateText(iniFileName, kDefaultIniName);
+  FIniSectionSuffix = CopyCreateText(sectionSuffix, "");
+  LoadScopeSettings(*this, Settings);
+  Form.SetCaption("   " + FCaptionText);
+
+  // Trigger controls from the loaded edge.
+  TOscilloscope& R = FOsc;
+  const bool edgeOn = R.TriggerEnable != 0;
+  EditWait.SetEnabled(edgeOn);
+  BtnTrgBm.SetEnabled(edgeOn);
+  CheckManStart.SetEnabled(edgeOn);
+  BtnWait.SetEnabled(CheckManStart.Enabled() && CheckManStart.Checked());
+  R.WaitTrigger = edgeOn;
+  if (!edgeOn) {
+    R.Armed = true;
+    ChckAutoSweep.SetEnabled(false);
+  } else {
+    ChckAutoSweep.SetEnabled(!CheckManStart.Checked());
+  }
+  BtnTrg.SetGlyph(&ImgList, EdgeGlyph(R.TriggerEnable));
+  ShowTriggerCtrls();
+
+  SaveSetsDialog.initialDir = SaveDialog.initialDir = OpenDialog.initialDir = FStartDir;
+  if (!OscInit()) return false;
+
+  {
+    kxw::DetachScope<kxw::Event<>> d(CheckBoxDig.OnClick);
+    CheckBoxDig.SetChecked(R.ShowOscJaggies);
+  }
+  ChkHex.OnClick.Detach();
+  if (R.ShowHexCheckBox) {
+    ChkHex.SetVisible(true);
+    ChkHex.SetChecked(R.ShowOscHexVal);
+    ChkHex.OnClick.Attach();
+  } else {
+    ChkHex.SetVisible(false);
+    R.ShowOscHexVal = false;
+    ChkHex.SetChecked(false);
+  }
+  {
+    kxw::DetachScope<kxw::Event<>> d(ChckAutoSweep.OnClick);
+    ChckAutoSweep.SetChecked(R.ScopeAutoSweep);
+  }
+  Panel1.SetDoubleBuffered(true);
+  FRulerDragLeft = FRulerDragRight = false;
+  FRulerDragY = 0;
+  InterceptControls();
+  FYieldRequested = true;
+  return true;
+}
+
+// The saved placement, clamped in place; the position only when accepted.
+static void ApplyPlacement(TMain_Form& f) {
+  TPlacement p{f.FScopeFormTop, f.FScopeFormLeft, f.FScopeFormHeight, f.FScopeFormWidth};
+  const TPlacementResult r = ApplyPlacementRule(p, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  f.FScopeFormTop = p.top;
+  f.FScopeFormLeft = p.left;
+  f.FScopeFormHeight = p.height;
+  f.FScopeFormWidth = p.width;
+  f.Form.SetHeight(r.height);
+  f.Form.SetWidth(r.width);
+  if (r.applyTop) f.Form.SetTop(r.top);
+  if (r.applyLeft) f.Form.SetLeft(r.left);
+}
+
+bool TMain_Form::OscInit() {
+  TOscilloscope& R = FOsc;
+  FApplyPlacement = true;
+  ApplyPlacement(*this);
+
+  R.AutoSweepCount = 0;
+  R.ReadoutText[0] = 0;
+  R.GridPtCount = 0;
+  R.FlushThreshold = 8000;
+  randomState_ = (GetTickCount() ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this))) | 1u;
+  R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
+  R.Flushing = false;
+  R.MouseEnabled = true;
+  R.InAddSample = false;
+  R.Busy = false;
+  R.ReadoutBeam = 0;
+  R.FindSignalBeam = 254;
+  R.ReplotEnabled = true;
+
+  R.PTimerOscStart = &TimerOscStart;
+  R.PTimerEdVl = &TimerEdVl;
+  R.PTimerWE = &TimerWE;
+
+  for (auto& t : R.Traces) {
+    t.Points[-1] = t.PointsA;
+    t.Points[1] = t.PointsB;
+  }
+  R.FlushedInPieces = false;
+  for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
+  R.CurBuf = -1;
+  R.OtherBuf = 1;
+
+  const std::string warnCaption = FCaptionText + kWarningCaptionSuffix;
+  if (!AllocSampleRings(R, *RingAllocator, [&] { AllocMsg(); })) return false;
+  if (FDumpMode) {
+    void* ring = AllocDumpRing(FDumpCapacity, sizeof(TDumpSample), *RingAllocator, [&] { AllocDmpMsg(); });
+    if (!ring) return false;
+    FDumpRing = static_cast<TDumpSample*>(ring);
+    FDumpWriteIndex = 0;
+    FDumpReadIndex = 0;
+    FPendingExternal = 0.0;
+    FQuickUpdatePending = false;
+    worker_.reset(new TDumpTrd(*this));
+    FDumpThread = worker_.get();
+  }
+  OscBufInit(R, R.BfrSmplSize);
+  OscHistInit(R.History, 16);
+  R.LastSerial = 0;
+
+  R.RulerCanvas = &OscVertScale.Canvas();
+  R.PlotCanvas = &OscPaintBox.Canvas();
+  R.PBtnOldScale = &BtnOldScale;
+  R.PLabelHG = &LabelHG;
+  R.PEditVol = &EditVol;
+  R.PMemoClipBrd = &MemoClipBrd;
+  R.PUpDownHScale = &UpDownHScale;
+  R.PUpDownVScale = &UpDownVScale;
+  R.POscPaintBox = &OscPaintBox;
+  R.POscVertScale = &OscVertScale;
+  R.PCheckManStart = &CheckManStart;
+  R.PChkHex = &ChkHex;
+  R.PChckAutoSweep = &ChckAutoSweep;
+  R.PCheckBoxDig = &CheckBoxDig;
+  R.Host = this;
+  R.PenWidth = 1;
+
+  R.BackColor = FSets.OscBackColor;
+  R.GridColor = FSets.OscGridColor;
+  R.HorScaleColor = FSets.OscHorScaleColor;
+  R.ZeroLineColor = FSets.OscZeroLineColor;
+  snprintf(R.VrulFontName, sizeof R.VrulFontName, "%s", FSets.OscVrulFontName.c_str());
+  R.VrulFontSize = FSets.OscVrulFontSize;
+  R.VrulFontStyle = FSets.OscVrulFontStyle;
+  R.BeamColor[0] = FSets.OscBeam0Color;
+  R.BeamColor[1] = FSets.OscBeam1Color;
+  R.BeamColor[2] = FSets.OscBeam2Color;
+  R.VrulGenFontColor = FSets.OscVrulGenFontColor;
+  EditVol.SetColor(R.BackColor);
+  EditVol.SetFontColor(R.BeamColor[0]);
+  LabelHG.SetFontColor(R.HorScaleColor);
+  R.RulerCanvas->SetFont(R.VrulFontName, R.VrulFontSize, R.VrulFontStyle, true);
+
+  // Trace-area layout.
+  const TTraceLayout l =
+      TraceAreaLayout(OscVertScale.Left(), R.RulerCanvas->TextExtent("-888888888888").cx, Panel1.Width(),
+                      Panel1.Height(), Panel2.Height(), Panel2.Visible());
+  OscVertScale.SetWidth(l.rulerWidth);
+  OscPaintBox.SetBounds({l.paintLeft, OscPaintBox.Top(), l.paintWidth, l.paintHeight});
+  R.ScreenWidth = std::min<int32_t>(OscPaintBox.Width(), kMaxColumns - 1);
+  // The scale label sizes itself to the widest text it shows.
+  if (HDC dc = GetDC(LabelHG.Handle())) {
+    SIZE sz{0, 0};
+    HGDIOBJ old = SelectObject(dc, LabelHG.FontHandle());
+    GetTextExtentPoint32A(dc, " Hor.=20000", 11, &sz);
+    SelectObject(dc, old);
+    ReleaseDC(LabelHG.Handle(), dc);
+    LabelHG.SetBounds({LabelHG.Left(), LabelHG.Top(), sz.cx + 2, std::max<int32_t>(LabelHG.Height(), sz.cy)});
+  }
+  R.ScreenHeight = OscPaintBox.Height();
+
+  R.ActiveLn = 3;
+  BtnActiveLn.SetFontColor(R.BackColor);
+
+  R.DigitHeight = R.RulerCanvas->TextExtent("8").cy;
+  R.GridCellPixelsSize = std::max<int32_t>(R.GridCellPixelsSize, R.DigitHeight * 100 / 200);
+  R.HorCellPixels = R.GridCellPixelsSize;
+
+  R.Armed = true;
+  R.ReplotShift = 0;
+  R.SweepX = 0.0;
+  R.SweepEnded = false;
+  R.PrevValue[0] = R.PrevValue[1] = R.PrevValue[2] = 0.0;
+  R.ExtrnValue = 0.0;
+  R.ExtrnPrev = 0.0;
+  R.SelRect = TRect{0, 1, 0, OscPaintBox.Height() - 2};
+  R.ZoomRect = TRect{0, 0, 0, 0};
+
+  for (int b = 0; b < 3; ++b) R.VertIdxApplied[b] = R.VertScaleIdx[b];
+  R.HorIdxApplied = UpDownHScale.Position();
+  for (int b = 0; b < 3; ++b) R.PixPerUnit[b] = R.GridCellPixelsSize / R.BeamVertScale[b];
+
+  const int32_t mid = R.ScreenHeight / 2;
+  for (int b = 0; b < 3; ++b) {
+    R.ZeroY[b] = mid - R.BeamVertOffset[b] * R.PixPerUnit[b];
+    R.ZeroY[b] = SnapRow(R.ZeroY[b], mid, R.GridCellPixelsSize);
+  }
+
+  OscDrawRuler(R);
+  MemoClipBrd.Clear();
+  ShowHideHints();
+  TriggerSrcCase();
+
+  Form.SetStayOnTop(FScopeStayOnTop == TFormStyle::fsStayOnTop);
+  {
+    kxw::MenuItem& item = MenuItemOf(kStayTopItem);
+    kxw::DetachScope<kxw::Event<>> d(item.OnClick);
+    item.checked = Form.StayOnTop();
+  }
+  return true;
+}
+
+void* TMain_Form::FreeArrays() { return FreeSampleRings(FOsc, *RingAllocator); }
+
+void TMain_Form::AllocMsg() {
+  FreeArrays();
+  FOsc.BfrSmplSize = kMinRingSamples;
+  kxw::MessageBoxModal(Form.Handle(), kSampleRingWarning, FCaptionText + kWarningCaptionSuffix, MB_OK);
+}
+
+void TMain_Form::AllocDmpMsg() {
+  FDumpCapacity = kMinDumpRecords;
+  kxw::MessageBoxModal(Form.Handle(), kDumpRingWarning, FCaptionText + kWarningCaptionSuffix, MB_OK);
+}
+
+void TMain_Form::TimerOscStartTimer() {
+  TOscilloscope& R = FOsc;
+  TimerOscStart.SetEnabled(false);
+  DataLock data(this);
+  OscClearColumns(R);
+  {
+    CanvasLock c(R.PlotCanvas);
+    R.PlotCanvas->SetBrushColor(R.BackColor);
+    R.PlotCanvas->SetPenWidth(1);
+    R.PlotCanvas->SetPenStyle(kPenSolid);
+    OscBuildGrid(R);
+    OscClearScreen(R);
+  }
+  TimerOscStart.OnTimer.Clear();
+  TimerOscStart.SetInterval(50);
+  TimerOscStart.OnTimer.Set([this] { HandlerScope h(*this); TimerOscDraw(); });
+  OscPaintBox.OnPaint.Set([this] { HandlerScope h(*this); FormRestore(); });
+  R.Busy = false;
+  R.InAddSample = false;
+  OscVertScale.SetHeight(OscPaintBox.Height());
+  FormResize();
+  Form.OnResize.Set([this] { HandlerScope h(*this); FormResize(); });
+}
+
+void TMain_Form::FormResize() {
+  DataLock data(this);
+  kxw::DetachScope<kxw::Event<>> resize(Form.OnResize);
+  kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
+  BtnOldScale.SetEnabled(false);
+  OscHistInit(FOsc.History, 16);
+  OscResize(FOsc);
+}
+
+void TMain_Form::BtnShowPanelClick() {
+  DataLock data(this);
+  BtnShowPanel.SetEnabled(false);
+  const bool show = !Panel2.Visible();
+  Panel2.SetVisible(show);
+  OscPaintBox.SetHeight(PaintHeightAfterPanelToggle(Panel1.Height(), Panel2.Height(), show));
+  BtnShowPanel.SetCaption(show ? "Hide panel" : "Show panel");
+  FormResize();
+  BtnShowPanel.SetEnabled(true);
+}
+
+void TMain_Form::FormShow() {
+  Form.OnShow.Clear();
+  if (FApplyPlacement) {
+    ApplyPlacement(*this);
+    FApplyPlacement = false;
+  }
+}
+
+void TMain_Form::FormClose(kxw::CloseAction& action) {
+  DataLock data(this);
+  {
+    kxw::DetachScope<kxw::Event<kxw::CloseAction&>> d(Form.OnClose);
+    Form.Minimize();
+  }
+  action = kxw::CloseAction::None;
+}
+
+void TMain_Form::FormDestroy() {
+  TOscilloscope& R = FOsc;
+  const int32_t k = R.SlotNo;
+  if (SlotInRange(k) && Slots.SlotForms[k].load() == this) Slots.SlotActive[k] = false;
+  TimerOscStart.SetEnabled(false);
+  R.Stopped = true;
+  Timer2Buf.SetEnabled(false);
+  Timer1.SetEnabled(false);
+  if (worker_) {
+    worker_->Stop();
+    worker_.reset();
+    FDumpThread = nullptr;
+  }
+  if (FReading) {
+    RTFileClose(FReader);
+    FReading = false;
+  }
+  if (FreeArrays()) ShowMessage("Error of memory dismissal.");
+  R.BuffersAllocated = false;
+  R.BeamBuf[0] = R.BeamBuf[1] = R.BeamBuf[2] = nullptr;
+  R.SerialBuf = nullptr;
+  if (FDumpRing) {
+    if (!RingAllocator->Free(FDumpRing)) ShowMessage("Error of memory dismissal.");
+    FDumpRing = nullptr;
+  }
+}

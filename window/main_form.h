@@ -1,0 +1,193 @@
+// The scope window: one TMain_Form per scope, holding its controls, its
+// engine record (FOsc) and the rest of its own fields, its timers and its
+// input worker.
+//
+// How one scope is wired (see Construct, Create2, OscInit and
+// TimerOscStartTimer): the controls are built from the form description;
+// the engine record's references point at the trace area, the ruler, the
+// scale controls and the timers; the record reaches the data lock, the
+// connected flag and message pumping through this window (IOscHost); every
+// control's window procedure runs under the scope's data lock; the drawing
+// clock ticks on the window's thread and draws what the feeding thread
+// plotted; in dump mode a worker thread feeds the engine from the input ring.
+//
+// Contents, by job (one source file each):
+//   main_form.cpp          construction from the form description, hosts
+//   life_cycle.cpp         FormCreate, Create2, OscInit, start-up, resize,
+//                          panel, show, close, destruction, release
+//   control_locking.cpp    InterceptControls
+//   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
+//   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
+//   connection.cpp         BtnConnectClick, CleanScope, intake helpers
+#pragma once
+
+#include "platform/win32/win.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/storage_ports.h"
+#include "platform/win32/buttons.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/edit.h"
+#include "platform/win32/form.h"
+#include "platform/win32/imagelist.h"
+#include "platform/win32/label.h"
+#include "platform/win32/menu.h"
+#include "platform/win32/paintbox.h"
+#include "platform/win32/panel.h"
+#include "platform/win32/subclass.h"
+#include "platform/win32/timer.h"
+#include "platform/win32/updown.h"
+#include "window/form_description.h"
+#include "window/main_form_fields.h"
+#include "window/ring_alloc.h"
+
+class TDumpTrd;
+
+class TMain_Form : public TMainFormFields, public IOscHost {
+ public:
+  // Builds the hidden window from its form description and runs FormCreate;
+  // null when the window cannot be made.
+  static TMain_Form* Construct();
+  ~TMain_Form() override;
+
+  // --- Life cycle ---------------------------------------------------------
+  void FormCreate();
+  // Settings file name and section suffix as ScopeCreate got them (either
+  // may be null). False when the rings could not be allocated.
+  bool Create2(const char* iniFileName, const char* sectionSuffix);
+  bool OscInit();
+  void* FreeArrays();
+  void AllocMsg();
+  void AllocDmpMsg();
+  void TimerOscStartTimer();
+  void FormResize();
+  void BtnShowPanelClick();
+  void FormShow();
+  void FormClose(kxw::CloseAction& action);
+  void FormDestroy();
+
+  // --- Control locking ----------------------------------------------------
+  void InterceptControls();
+
+  // --- Drawing clock and repaint ------------------------------------------
+  void TimerOscDraw();
+  void FormRestore();
+  void FormRestProc();
+  void ScQuickUpDate();
+  void TimerEdVlTimer();
+  void Timer2BufTimer();
+
+  // --- Trigger controls and hints at creation -----------------------------
+  void ShowTriggerCtrls();
+  void TriggerSrcCase();
+  void ShowHideHints();
+
+  // --- Connection and clearing --------------------------------------------
+  void BtnConnectClick();
+  void CleanScope();
+
+  // --- For the library ----------------------------------------------------
+  void SetBeamSelectorVisible(bool on) { BtnActiveLn.SetVisible(on); }
+  void ShowScope() { Form.ShowForm(); }
+  void HideScope() { Form.HideForm(); }
+  void StopDrawingClock() { TimerOscStart.SetEnabled(false); }
+  void StopContactTimer() { Timer1.SetEnabled(false); }
+  // The rendezvous: a null message sent to the window; no lock may be held.
+  void Rendezvous();
+  // Starts the worker at the first call, wakes it later (dump mode).
+  void WakeWorker();
+  // Producer side after publishing a record: a signal only for a sleeping worker.
+  void WakeWorkerIfAsleep();
+  // Waits a millisecond for room in the input ring; on the window's own
+  // thread it answers the messages sent to the window meanwhile.
+  void WaitForRoom();
+  // Destroys the window when its thread next handles messages, or, while a
+  // long handler of the window is at work, when that handler returns.
+  void Release();
+  // Destroys a window whose creation failed, at once.
+  void DisposeUnused();
+  HWND Handle() const { return Form.Handle(); }
+  bool OnWindowThread() const { return Form.OnOwnThread(); }
+
+  // Held by every handler of the window while it runs (control messages,
+  // timer ticks, form events, long handlers such as a replay): a release
+  // that arrives meanwhile, through messages the handler pumps, waits until
+  // the last one has returned.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(TMain_Form& f) : f_(f) { ++f_.handlerDepth_; }
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+   private:
+    TMain_Form& f_;
+  };
+
+  // The ring allocator of every window (tests replace it).
+  static IBlockAllocator* RingAllocator;
+
+  // --- IOscHost -----------------------------------------------------------
+  void LockData() override;
+  void UnlockData() override;
+  bool SlotActive() const override;
+  void SetSlotActive(bool on) override;
+  void ProcessMessages() override;
+  int32_t Random(int32_t n) override;
+  void ShowMessage(const char* text) override;
+
+  // What the settings read and write of the window's controls.
+  class SettingsPort : public ISettingsWindow {
+   public:
+    explicit SettingsPort(TMain_Form& f) : f_(f) {}
+    IUpDown& UpDownHScale() override { return f_.UpDownHScale; }
+    IUpDown& UpDownVScale() override { return f_.UpDownVScale; }
+    bool TestButtonVisible() const override { return f_.BtnTest.Visible(); }
+    void SetTestButtonVisible(bool on) override { f_.BtnTest.SetVisible(on); }
+    TFontSpec RulerFont() const override;
+    TWindowPlacement Placement() const override;
+    bool StayOnTop() const override { return f_.Form.StayOnTop(); }
+   private:
+    TMain_Form& f_;
+  };
+  SettingsPort Settings{*this};
+
+  // --- Components ---------------------------------------------------------
+  kxw::Form Form;
+  kxw::Panel Panel1, Panel2;
+  kxw::UpDown UpDownVScale, UpDownHScale;
+  kxw::BitButton BtnZeroMove, BtnFindSignal, BtnOldScale, BtnActiveLn, BtnTrg, BtnTrgBm,
+      BtnWait, BtnMenu, BtnShowPanel, BtnTest, BtnRd, BtnPause, BtnConnect;
+  kxw::SpinButton SpnButGridSize, SpnButVertMov, SpnButLM, SpnButRM;
+  kxw::Label Label3, LabelHG;
+  kxw::Edit EditVol, EditWait;
+  kxw::CheckBox ChkHex, CheckBoxDig, CheckManStart, ChckAutoSweep;
+  kxw::PaintBox OscPaintBox;
+  kxw::Image OscVertScale;
+  kxw::Memo MemoClipBrd;
+  kxw::PopupMenu PopupMenu;
+  kxw::FileDialog OpenDialog{kxw::FileDialog::Kind::Open};
+  kxw::FileDialog SaveDialog{kxw::FileDialog::Kind::Save};
+  kxw::FileDialog SaveSetsDialog{kxw::FileDialog::Kind::Save};
+  kxw::ImageList ImgList;
+  kxw::OneShotTimer TimerOscStart, TimerEdVl, TimerWE, Timer1, Timer2Buf;
+
+  // The control of a wrapper entry (1..32).
+  kxw::Control& ControlOf(ControlId id);
+  kxw::MenuItem& MenuItemOf(MenuItemId id) { return PopupMenu.Item(id); }
+
+ private:
+  TMain_Form();
+  bool Build();
+  void ReleaseNow();
+  static LRESULT CALLBACK ReleaseProc(HWND, UINT, WPARAM, LPARAM);
+
+  kxw::ProcWrapper wrappers_[kControlCount + 1];
+  std::unique_ptr<TDumpTrd> worker_;
+  HWND releaseWnd_ = nullptr;      // message-only window that runs the deferred release
+  int handlerDepth_ = 0;           // window thread only
+  bool releasePending_ = false;
+  uint32_t randomState_ = 1;
+};
