@@ -153,6 +153,10 @@ bool Image::Create(Control& parent, const Bounds& b) {
 
 HDC Image::BitmapDC() const { return source_->dc(); }
 
+void Image::AddOverlay(Label* l) {
+  if (l && std::find(overlays_.begin(), overlays_.end(), l) == overlays_.end()) overlays_.push_back(l);
+}
+
 void Image::ShowChange() {
   Invalidate();
   for (Label* l : overlays_) l->Invalidate();

@@ -75,8 +75,9 @@ class Image : public Control, public IImage, public MouseEvents {
   // The bitmap's DC, for reading pixels back (hold the canvas lock).
   HDC BitmapDC() const;
 
-  // Labels lying over the image that show it through (transparent labels).
-  void AddOverlay(Label* l) { overlays_.push_back(l); }
+  // Labels lying over the image that show it through (transparent labels;
+  // Label::SetBackdrop registers itself). Adding one twice keeps one entry.
+  void AddOverlay(Label* l);
   // Copies the part of the bitmap under `r` (image client coordinates).
   void CopyTo(HDC dst, int dx, int dy, const RECT& r);
 

@@ -467,3 +467,22 @@ TEST_F(FormTest, MemoStagesLinesAndCopiesThemToTheClipboard) {
   GetWindowTextA(memo.Handle(), shown, sizeof shown);
   EXPECT_STREQ(shown, "1\t0.5\r\n2\t-0.25\r\n");
 }
+
+TEST_F(FormTest, TransparentLabelShowsTheImageUnderIt) {
+  Image ruler;
+  ASSERT_TRUE(ruler.Create(form, {3, 3, 60, 100}));
+  Label over, plain;
+  ASSERT_TRUE(over.Create(form, {4, 4, 20, 15}, ""));
+  ASSERT_TRUE(plain.Create(form, {30, 4, 20, 15}, ""));
+  over.SetTransparent(true);
+  over.SetBackdrop(&ruler);
+  plain.SetColor(0xFF0000);
+  form.ShowForm();
+  ruler.Canvas().SetBrushColor(0x00FF00);
+  ruler.Canvas().FillRect(ruler.Canvas().ClipRect());  // invalidates the label too
+  UpdateWindow(form.Handle());
+  RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  WindowDC overDc(over.Handle()), plainDc(plain.Handle());
+  EXPECT_EQ(GetPixel(overDc.dc(), 2, 2) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(GetPixel(plainDc.dc(), 2, 2) & 0xFFFFFF, 0xFF0000u);
+}
