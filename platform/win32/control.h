@@ -96,11 +96,13 @@ class Control {
   int32_t ClientHeight() const { return clientH_.load(std::memory_order_relaxed); }
   Bounds GetBounds() const { return Bounds{Left(), Top(), Width(), Height()}; }
   // Moves the control; the anchor distances are taken from the new place.
+  // Any thread (posted from others; the cache follows when it is applied).
   virtual void SetBounds(const Bounds& b);
   void SetLeft(int32_t v) { SetBounds({v, Top(), Width(), Height()}); }
   void SetTop(int32_t v) { SetBounds({Left(), v, Width(), Height()}); }
   void SetWidth(int32_t v) { SetBounds({Left(), Top(), v, Height()}); }
   void SetHeight(int32_t v) { SetBounds({Left(), Top(), Width(), v}); }
+  // Window thread, as the rest of this group.
   void SetAnchors(uint8_t a);
   uint8_t Anchors() const { return anchors_; }
   // The parent's relayout never makes the control smaller than this.
