@@ -155,3 +155,18 @@ TEST(ScopeSettingsWin32, SaveAndLoadThroughTheStartDirectory) {
   EXPECT_EQ(loader.W.FScopeFormWidth, 800);
   DeleteFileA(path.c_str());
 }
+
+// A target that cannot be written (here a folder: a read-only attribute does
+// not stop a privileged Wine user): the first key fails, naming the path.
+TEST(ScopeSettingsWin32, UnwritableTargetRaises) {
+  const std::string path = TempDir() + "kalvitrex_folder.ini";
+  CreateDirectoryA(path.c_str(), nullptr);
+  SettingsFixture f;
+  try {
+    SaveScopeSettingsAs(f.W, f.win, path);
+    ADD_FAILURE() << "no error";
+  } catch (const EIniWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+  }
+  RemoveDirectoryA(path.c_str());
+}
