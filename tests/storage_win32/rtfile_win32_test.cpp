@@ -25,7 +25,9 @@ struct CountingFileSystem : IRTFileSystem {
   TFileHandle CreateWrite(const char* path, bool unbuffered) override {
     return real.CreateWrite(path, unbuffered);
   }
-  bool Read(TFileHandle h, void* buf, uint32_t n, uint32_t& done) override { return real.Read(h, buf, n, done); }
+  bool Read(TFileHandle h, void* buf, uint32_t n, uint32_t& done) override {
+    return real.Read(h, buf, n, done);
+  }
   bool Write(TFileHandle h, const void* data, uint32_t n, uint32_t& done) override {
     writes.push_back(n);
     return real.Write(h, data, n, done);
