@@ -48,4 +48,8 @@ start_wineserver() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 && _started_wineserver=1
+  # Start the prefix's services now, away from any test's output: services
+  # that the first test program starts inherit its pipes, and CTest then
+  # waits for them to close until it is killed.
+  wineboot </dev/null >/dev/null 2>&1 || true
 }
