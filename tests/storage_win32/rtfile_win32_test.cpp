@@ -81,6 +81,8 @@ TEST(RTFileWin32, ThousandBytesInOneSectorAndATail) {
     const std::string path = TempDir() + "kalvitrex_rtfile.txt";
     ASSERT_FALSE(RTFileOpenWrite(f.F, path));
     ASSERT_EQ(f.F.BytesPerSector, 512u) << "the drive's sector size";
+    // Unbuffered transfers need sector-aligned memory.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(f.F.IoBuf) % 4096, 0u);
     std::string data(1000, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 % 251);
     for (size_t at = 0; at < data.size(); at += 100) ASSERT_FALSE(RTFileWrite(f.F, data.data() + at, 100));
