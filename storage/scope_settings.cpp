@@ -5,6 +5,7 @@
 #include "engine/osc_math.h"
 #include "engine/osc_ring.h"
 #include "storage/producer_contact.h"
+#include "storage/setting_values.h"
 
 const TSettingKeyInfo kSettingKeys[kSettingKeyCount] = {
     {"OscVrulFontName", "Arial"},

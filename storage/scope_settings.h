@@ -17,7 +17,6 @@
 
 #include "platform/storage_ports.h"
 #include "storage/ini_file.h"
-#include "storage/setting_values.h"
 #include "window/main_form_fields.h"
 
 // In write order, which is also the key order of a file written from nothing.
