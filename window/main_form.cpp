@@ -11,6 +11,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
+#include "storage/win32/rtfile_win32.h"
 #include "window/dump_worker.h"
 
 namespace {
@@ -226,6 +227,9 @@ bool TMain_Form::Build() {
   BtnConnect.OnClick.Set([this] { HandlerScope h(*this); BtnConnectClick(); });
   TimerEdVl.OnTimer.Set([this] { HandlerScope h(*this); TimerEdVlTimer(); });
   Timer2Buf.OnTimer.Set([this] { HandlerScope h(*this); Timer2BufTimer(); });
+
+  FReader.FileSystem = &Win32FileSystem();
+  FWriter.FileSystem = &Win32FileSystem();
 
   const char* cls = kxw::RegisterLayerClass("KalvitrexScopeRelease", &ReleaseProc, 0);
   releaseWnd_ = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
