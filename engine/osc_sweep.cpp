@@ -253,10 +253,10 @@ void OscAddSample(TOscilloscope& R, double Value0) {
   OscSeparateRows(y0, y1, y2);
 
   R.SweepX += pps;
-  int32_t d = OscRound(R.SweepX);
+  int32_t d = OscSweepColumn(R.SweepX);
   if (d > lastColumn) {
     if (EndSweep(R, Value0)) return;
-    d = OscRound(R.SweepX);
+    d = OscSweepColumn(R.SweepX);
   }
 
   const int32_t cur = R.CurBuf;

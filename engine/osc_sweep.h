@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/osc_math.h"
 #include "engine/osc_state.h"
 
 // Rows are limited to this before rounding, so that GDI coordinates stay sane.
@@ -36,6 +37,14 @@ inline int32_t OscValueRow(double zeroY, double v, double ppu) {
   y = y < kRowLimit ? y : kRowLimit;
   y = y > -kRowLimit ? y : -kRowLimit;
   return static_cast<int32_t>(std::lrint(y));
+}
+
+// Column of a sweep position, limited far beyond any screen so that pixel
+// arithmetic on it never overflows, whatever the scales.
+inline int32_t OscSweepColumn(double sweepX) {
+  constexpr int32_t kFar = 1 << 30;
+  const int32_t d = OscRound(sweepX);
+  return d > kFar ? kFar : d < -kFar ? -kFar : d;
 }
 
 // Beam 1 one row below an equal beam 0, beam 2 one row above whichever it meets.

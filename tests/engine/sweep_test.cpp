@@ -430,3 +430,18 @@ TEST(Polyline, DenseSweepReachesTheCanvasAsAtMostFourPointsPerColumn) {
     EXPECT_GT(traces, 6u);
   }
 }
+
+TEST(Sweep, DegenerateScalesNeverOverflow) {
+  // Zero samples or units per cell give infinite factors; every conversion
+  // to pixels stays defined (checked by the sanitizer build).
+  for (double spc : {0.0, 1e-300}) {
+    ScopeFixture f;
+    f.R.TimeSamplesPerCell = spc;
+    f.R.BeamVertScale[1] = 0;
+    OscDrawRuler(f.R);
+    for (int i = 0; i < 50; ++i) f.Feed(i - 25, i, -i);
+    OscReplot(f.R);
+    for (int i = 0; i < 50; ++i) f.Feed(i - 25, 0, kNaN);
+    for (int b = 0; b < 3; ++b) EXPECT_LE(std::abs(f.R.LastY[b]), 32002);
+  }
+}
