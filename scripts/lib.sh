@@ -48,4 +48,8 @@ start_wineserver() {
     wineboot -i >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 && _started_wineserver=1
+  # Start the prefix's services now, with no terminal or pipe: started by the
+  # first test they would inherit CTest's output pipe and, kept alive by the
+  # persistent server, make CTest wait for it until the test times out.
+  wineboot </dev/null >/dev/null 2>&1 || true
 }
