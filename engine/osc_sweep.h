@@ -57,14 +57,13 @@ inline void OscSeparateRows(int32_t& y0, int32_t& y1, int32_t& y2) {
 
 inline void OscAddPoint(TOscilloscope& R, TPoint* Buffer, TSignedPair<int32_t>& Counts,
                         int32_t Y, int32_t NewX, int32_t PrevX) {
+  // Whole points: one store each on the per-sample path.
   int32_t n = Counts[R.CurBuf] + 1;
-  Buffer[n].Y = Y;
   if (!R.ShowOscJaggies) {
-    Buffer[n].X = NewX;
-  } else {
-    Buffer[n].X = PrevX;
-    ++n;
     Buffer[n] = TPoint{NewX, Y};
+  } else {
+    Buffer[n] = TPoint{PrevX, Y};
+    Buffer[++n] = TPoint{NewX, Y};
   }
   Counts[R.CurBuf] = n;
 }
