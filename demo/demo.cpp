@@ -3,8 +3,10 @@
 // feeds a live three-beam signal with an external trigger input.
 //
 //   kalvitrex_demo.exe [seconds]
+//   kalvitrex_demo.exe --empty seconds
 // With seconds, it runs that long; without, until its own small window is
-// closed. It then destroys the scopes and exits with code 0.
+// closed. It then destroys the scopes and exits with code 0. --empty shows
+// one scope with the default settings and feeds it nothing.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +88,29 @@ HWND DemoWindow() {
 
 }  // namespace
 
+// One scope with the default settings but for its place, shown and left empty.
+int ShowEmptyScope(KalvitrexApi& kx, const std::string& dir, double seconds) {
+  const std::string ini = dir + "\\Kalvitrex_demo_empty.ini";
+  FILE* f = std::fopen(ini.c_str(), "wb");
+  if (!f) return 1;
+  std::fputs("[Oscilloscope]\r\nScopeFormTop=20\r\nScopeFormLeft=20\r\n", f);
+  std::fclose(f);
+  if (kx.AtOpenLib(0) != 4) return 1;
+  const int k = kx.ScopeCreate(0, ini.c_str(), nullptr);
+  if (k <= 0 || kx.ScopeShow(k) != k) return 1;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < seconds * 1000) {
+    PumpMessages();
+    Sleep(10);
+  }
+  kx.ScopeDestroy(k);
+  for (int i = 0; i < 20; ++i) { PumpMessages(); Sleep(5); }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  const bool empty = argc > 1 && std::string(argv[1]) == "--empty";
+  if (empty) --argc, ++argv;
   const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
   KalvitrexApi kx;
   const std::string dir = ProgramDir();
@@ -94,6 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load Kalvitrex.dll\n");
     return 1;
   }
+  if (empty) return ShowEmptyScope(kx, dir, seconds > 0 ? seconds : 5);
   const std::string ini = dir + "\\Kalvitrex_demo.ini";
   if (!WriteSettings(ini)) {
     std::fprintf(stderr, "cannot write %s\n", ini.c_str());

@@ -3,6 +3,7 @@
 
 #include "engine/osc_grid.h"
 #include "engine/osc_math.h"
+#include "engine/osc_mouse.h"
 #include "engine/osc_redraw.h"
 #include "engine/osc_ring.h"
 #include "engine/osc_scales.h"

@@ -28,3 +28,8 @@ inline int64_t OscRound64(double v) {
 inline bool OscFitsInt64(double v) {
   return v == v && v < 9223372036854775807.0 && v > -9223372036854775808.0;
 }
+
+// An int64 limited to the int32 range.
+inline int32_t OscClampI32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}

@@ -194,10 +194,10 @@ void OscReplot(TOscilloscope& R) {
     int32_t y[3];
     SampleRows(R, v0, y);
     R.SweepX += pps;
-    const int32_t d = OscRound(R.SweepX);
+    const int32_t d = OscSweepColumn(R.SweepX);
 
     if (serial == R.SelStart) {
-      R.SelRect.Left = d + kTraceMargin - OscRound(pps);
+      R.SelRect.Left = OscClampI32(int64_t{d} + kTraceMargin - OscRound(pps));
       startSeen = true;
     }
     if (serial == R.SelEnd) {

@@ -253,10 +253,10 @@ void OscAddSample(TOscilloscope& R, double Value0) {
   OscSeparateRows(y0, y1, y2);
 
   R.SweepX += pps;
-  int32_t d = OscRound(R.SweepX);
+  int32_t d = OscSweepColumn(R.SweepX);
   if (d > lastColumn) {
     if (EndSweep(R, Value0)) return;
-    d = OscRound(R.SweepX);
+    d = OscSweepColumn(R.SweepX);
   }
 
   const int32_t cur = R.CurBuf;
@@ -338,32 +338,38 @@ void OscPolyline(TOscilloscope& R, const TPoint* Points, int32_t Count) {
     return;
   }
   // Each pixel column becomes where the trace entered it, its smallest and
-  // largest row and where it left it.
+  // largest row and where it left it. The run state is kept in plain
+  // integers: the scan over dense runs is the costly part.
   ScratchLine out(R);
-  TPoint first = Points[0], lo = Points[0], hi = Points[0];
+  int32_t first = 0;                        // index of the run's first point
+  int32_t lo = Points[0].Y, hi = Points[0].Y;
   bool open = true;
   for (int32_t j = 0; j < Count; ++j) {
-    const TPoint& a = Points[j];
-    const TPoint& b = Points[j + 1];
-    if (a.X == b.X) {
-      if (b.Y > hi.Y) hi.Y = b.Y;
-      else if (b.Y < lo.Y) lo.Y = b.Y;
+    const int32_t y = Points[j + 1].Y;
+    if (Points[j].X == Points[j + 1].X) {
+      // lo <= hi throughout, so an independent min and max equal "raise
+      // hi, else lower lo".
+      hi = y > hi ? y : hi;
+      lo = y < lo ? y : lo;
       open = true;
     } else {
-      out.Put(first);
-      if (lo.Y != first.Y) out.Put(lo);
-      if (hi.Y != a.Y) out.Put(hi);
-      out.Put(a);
-      first = lo = hi = b;
+      const TPoint f = Points[first];
+      out.Put(f);
+      if (lo != f.Y) out.Put(TPoint{f.X, lo});
+      if (hi != Points[j].Y) out.Put(TPoint{f.X, hi});
+      out.Put(Points[j]);
+      first = j + 1;
+      lo = hi = y;
       open = false;
     }
   }
   const TPoint& last = Points[Count];
   if (open) {
+    const TPoint f = Points[first];
     const TPoint& prev = Points[Count - 1];
-    out.Put(first);
-    if (lo.Y != first.Y) out.Put(lo);
-    if (hi.Y != prev.Y) out.Put(hi);
+    out.Put(f);
+    if (lo != f.Y) out.Put(TPoint{f.X, lo});
+    if (hi != prev.Y) out.Put(TPoint{f.X, hi});
     out.Put(prev);
     if (last.Y != prev.Y) out.Put(last);
   } else {

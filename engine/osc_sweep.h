@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/osc_math.h"
 #include "engine/osc_state.h"
 
 // Rows are limited to this before rounding, so that GDI coordinates stay sane.
@@ -38,6 +39,14 @@ inline int32_t OscValueRow(double zeroY, double v, double ppu) {
   return static_cast<int32_t>(std::lrint(y));
 }
 
+// Column of a sweep position, limited far beyond any screen so that pixel
+// arithmetic on it never overflows, whatever the scales.
+inline int32_t OscSweepColumn(double sweepX) {
+  constexpr int32_t kFar = 1 << 30;
+  const int32_t d = OscRound(sweepX);
+  return d > kFar ? kFar : d < -kFar ? -kFar : d;
+}
+
 // Beam 1 one row below an equal beam 0, beam 2 one row above whichever it meets.
 inline void OscSeparateRows(int32_t& y0, int32_t& y1, int32_t& y2) {
   if (y1 == y0) ++y1;
@@ -48,14 +57,13 @@ inline void OscSeparateRows(int32_t& y0, int32_t& y1, int32_t& y2) {
 
 inline void OscAddPoint(TOscilloscope& R, TPoint* Buffer, TSignedPair<int32_t>& Counts,
                         int32_t Y, int32_t NewX, int32_t PrevX) {
+  // Whole points: one store each on the per-sample path.
   int32_t n = Counts[R.CurBuf] + 1;
-  Buffer[n].Y = Y;
   if (!R.ShowOscJaggies) {
-    Buffer[n].X = NewX;
-  } else {
-    Buffer[n].X = PrevX;
-    ++n;
     Buffer[n] = TPoint{NewX, Y};
+  } else {
+    Buffer[n] = TPoint{PrevX, Y};
+    Buffer[++n] = TPoint{NewX, Y};
   }
   Counts[R.CurBuf] = n;
 }

@@ -35,13 +35,8 @@ std::string OneLine(const std::string& s) {
   return r;
 }
 
-enum class LineKind { Other, Section, Key };
-
-struct ParsedLine {
-  LineKind kind = LineKind::Other;
-  std::string name;      // section or key name, trimmed
-  size_t valueAt = 0;    // Key: where the value starts (after "=")
-};
+using LineKind = TIniFile::LineKind;
+using ParsedLine = TIniFile::ParsedLine;
 
 ParsedLine Parse(const std::string& line) {
   ParsedLine p;
@@ -119,12 +114,19 @@ void TIniFile::Load() {
     start = i + 1;
   }
   if (start < content.size()) lines_.push_back(content.substr(start));
+  parsed_.reserve(lines_.size());
+  for (const std::string& l : lines_) parsed_.push_back(Parse(l));
+}
+
+void TIniFile::Insert(size_t at, std::string line) {
+  parsed_.insert(parsed_.begin() + static_cast<std::ptrdiff_t>(at), Parse(line));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
   bool inSection = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    ParsedLine p = Parse(lines_[i]);
+    const ParsedLine& p = parsed_[i];
     if (p.kind == LineKind::Section)
       inSection = SameName(p.name, section);
     else if (inSection && p.kind == LineKind::Key && SameName(p.name, key))
@@ -138,7 +140,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   Load();
   size_t at = FindKey(section, key);
   if (at == std::string::npos) return def;
-  return ValueText(lines_[at], Parse(lines_[at]).valueAt);
+  return ValueText(lines_[at], parsed_[at].valueAt);
 }
 
 int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
@@ -158,13 +160,14 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
   size_t at = FindKey(sec, name);
   if (at != std::string::npos) {
     lines_[at] = line;
+    parsed_[at] = Parse(line);
   } else {
     // The end of the first section of that name: after its last non-blank
     // line, so blank lines before the next section stay where they are.
     size_t insertAt = std::string::npos;
     bool inSection = false, seen = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-      ParsedLine p = Parse(lines_[i]);
+      const ParsedLine& p = parsed_[i];
       if (p.kind == LineKind::Section) {
         if (seen) break;
         inSection = SameName(p.name, sec);
@@ -172,15 +175,15 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
           seen = true;
           insertAt = i + 1;
         }
-      } else if (inSection && !Trim(lines_[i]).empty()) {
+      } else if (inSection && lines_[i].find_first_not_of(" \t") != std::string::npos) {
         insertAt = i + 1;
       }
     }
     if (insertAt == std::string::npos) {
-      lines_.push_back("[" + sec + "]");
-      lines_.push_back(line);
+      Insert(lines_.size(), "[" + sec + "]");
+      Insert(lines_.size(), line);
     } else {
-      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+      Insert(insertAt, line);
     }
   }
   std::string content;

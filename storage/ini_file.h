@@ -42,6 +42,13 @@ class EIniWriteError : public std::runtime_error {
 
 class TIniFile {
  public:
+  enum class LineKind : uint8_t { Other, Section, Key };
+  struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string name;      // section or key name, trimmed
+    size_t valueAt = 0;    // Key: where the value starts (after "=")
+  };
+
   // Touches no file: the content is read at the first read or write.
   explicit TIniFile(std::string path, IIniStore& store = DefaultIniStore());
 
@@ -62,9 +69,11 @@ class TIniFile {
   // The line of the first key of that name in a section of that name, or npos.
   size_t FindKey(const std::string& section, const std::string& key) const;
   void Load();
+  void Insert(size_t at, std::string line);
 
   std::string path_;
   IIniStore& store_;
   bool loaded_ = false;
   std::vector<std::string> lines_;   // without line ends
+  std::vector<ParsedLine> parsed_;   // what each line is, kept in step with lines_
 };

@@ -79,6 +79,14 @@ bool RTFilePrepare(T_RTFile& F, const std::string& Name) {
 
   if (Name.size() >= 2 && Name[1] == ':') {
     SetRoot(F, Name[0]);
+  } else if (Name.compare(0, 2, "\\\\") == 0) {
+    // A network path such as a file dialog returns for a share: absolute,
+    // not a name below the current directory. Its root is "\\server\share\".
+    size_t server = Name.find('\\', 2);
+    size_t share = server == std::string::npos ? server : Name.find('\\', server + 1);
+    std::string root = share == std::string::npos ? Name + '\\' : Name.substr(0, share + 1);
+    if (root.size() >= sizeof F.RootDir) return true;
+    std::memcpy(F.RootDir, root.c_str(), root.size() + 1);
   } else {
     // The buffer holds 255 characters with the zero; a longer directory gives
     // the size needed instead and leaves the buffer empty.

@@ -10,6 +10,10 @@
 //   RTFileReadBlock   read up to one block into IoBuf
 //   RTFileReadLine    the next line
 //
+// A name with a drive ("C:...") or a network name ("\\server\share\...") is
+// used as it is; any other name is taken below the current directory, which
+// must then start with a drive.
+//
 // Every operation returns a failure flag (true = failed) and raises nothing.
 // The object reaches the system only through FileSystem, which its owner sets.
 #pragma once

@@ -5,6 +5,7 @@
 #include "engine/osc_math.h"
 #include "engine/osc_ring.h"
 #include "storage/producer_contact.h"
+#include "storage/setting_values.h"
 
 const TSettingKeyInfo kSettingKeys[kSettingKeyCount] = {
     {"OscVrulFontName", "Arial"},
@@ -251,7 +252,7 @@ void ReadScopeSettings(TIniFile& Ini, TMainFormFields& W, ISettingsWindow& Ctl) 
   S.ReadDelayPerSample = in.Int(kReadDelayPerSample, 0);
 }
 
-void WriteScopeSettings(TIniFile& Ini, TMainFormFields& W, ISettingsWindow& Ctl) {
+void WriteScopeSettings(TIniFile& Ini, const TMainFormFields& W, ISettingsWindow& Ctl) {
   KeyWriter out(Ini, W.FIniSectionSuffix);
   const TOscilloscope& R = W.FOsc;
 
@@ -318,11 +319,11 @@ void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Stor
   ReadScopeSettings(ini, W, Ctl);
 }
 
-void SaveScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store) {
+void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store) {
   SaveScopeSettingsAs(W, Ctl, ScopeSettingsPath(W), Store);
 }
 
-void SaveScopeSettingsAs(TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
+void SaveScopeSettingsAs(const TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
                          IIniStore& Store) {
   TIniFile ini(FileName, Store);
   WriteScopeSettings(ini, W, Ctl);

@@ -17,7 +17,6 @@
 
 #include "platform/storage_ports.h"
 #include "storage/ini_file.h"
-#include "storage/setting_values.h"
 #include "window/main_form_fields.h"
 
 // In write order, which is also the key order of a file written from nothing.
@@ -56,14 +55,14 @@ std::string ScopeSettingsPath(const TMainFormFields& W);
 
 // Never creates the file; cannot fail.
 void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store = DefaultIniStore());
-void SaveScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store = DefaultIniStore());
-void SaveScopeSettingsAs(TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
+void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store = DefaultIniStore());
+void SaveScopeSettingsAs(const TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
                          IIniStore& Store = DefaultIniStore());
 
 // Reads 53 keys (all but "Producer_Vendor_Name") in their read order.
 void ReadScopeSettings(TIniFile& Ini, TMainFormFields& W, ISettingsWindow& Ctl);
 // Writes all 54 keys in write order.
-void WriteScopeSettings(TIniFile& Ini, TMainFormFields& W, ISettingsWindow& Ctl);
+void WriteScopeSettings(TIniFile& Ini, const TMainFormFields& W, ISettingsWindow& Ctl);
 
 // The "Producer_Vendor_Name" text: the contact on one line, label, address.
 std::string ProducerVendorText();

@@ -284,13 +284,13 @@ void TMain_Form::TimerOscStartTimer() {
   }
   TimerOscStart.OnTimer.Clear();
   TimerOscStart.SetInterval(50);
-  TimerOscStart.OnTimer.Set([this] { HandlerScope h(*this); TimerOscDraw(); });
-  OscPaintBox.OnPaint.Set([this] { HandlerScope h(*this); FormRestore(); });
+  TimerOscStart.OnTimer.Set(Handler([this] { TimerOscDraw(); }));
+  OscPaintBox.OnPaint.Set(Handler([this] { FormRestore(); }));
   R.Busy = false;
   R.InAddSample = false;
   OscVertScale.SetHeight(OscPaintBox.Height());
   FormResize();
-  Form.OnResize.Set([this] { HandlerScope h(*this); FormResize(); });
+  Form.OnResize.Set(Handler([this] { FormResize(); }));
 }
 
 void TMain_Form::FormResize() {

@@ -11,6 +11,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
+#include "storage/win32/rtfile_win32.h"
 #include "window/dump_worker.h"
 
 namespace {
@@ -220,12 +221,21 @@ bool TMain_Form::Build() {
   for (const TimerSpec& t : kTimers) timers[t.id]->SetInterval(t.interval);
 
   // Events bound in the form description.
-  Form.OnClose.Set([this](kxw::CloseAction& a) { HandlerScope h(*this); FormClose(a); });
-  Form.OnShow.Set([this] { HandlerScope h(*this); FormShow(); });
-  BtnShowPanel.OnClick.Set([this] { HandlerScope h(*this); BtnShowPanelClick(); });
-  BtnConnect.OnClick.Set([this] { HandlerScope h(*this); BtnConnectClick(); });
-  TimerEdVl.OnTimer.Set([this] { HandlerScope h(*this); TimerEdVlTimer(); });
-  Timer2Buf.OnTimer.Set([this] { HandlerScope h(*this); Timer2BufTimer(); });
+  Form.OnClose.Set(Handler([this](kxw::CloseAction& a) { FormClose(a); }));
+  Form.OnShow.Set(Handler([this] { FormShow(); }));
+  BtnShowPanel.OnClick.Set(Handler([this] { BtnShowPanelClick(); }));
+  BtnConnect.OnClick.Set(Handler([this] { BtnConnectClick(); }));
+  TimerEdVl.OnTimer.Set(Handler([this] { TimerEdVlTimer(); }));
+  Timer2Buf.OnTimer.Set(Handler([this] { Timer2BufTimer(); }));
+  BindPanelActions();
+  BindTriggerControls();
+  BindInputMap();
+  BindMenu();
+  BindReplay();
+  BindPerformanceTest();
+
+  FReader.FileSystem = &Win32FileSystem();
+  FWriter.FileSystem = &Win32FileSystem();
 
   const char* cls = kxw::RegisterLayerClass("KalvitrexScopeRelease", &ReleaseProc, 0);
   releaseWnd_ = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,

@@ -89,6 +89,24 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void BtnConnectClick();
   void CleanScope();
 
+  // --- Control panel actions (panel_actions.cpp) --------------------------
+  void BindPanelActions();
+
+  // --- Trigger control handlers (trigger_handlers.cpp) --------------------
+  void BindTriggerControls();
+
+  // --- Keyboard and mouse map (input_map.cpp) -----------------------------
+  void BindInputMap();
+
+  // --- Menu, hints and window options (menu.cpp) --------------------------
+  void BindMenu();
+
+  // --- File replay and selection saving (replay.cpp) ----------------------
+  void BindReplay();
+
+  // --- Performance test (performance_test.cpp) ----------------------------
+  void BindPerformanceTest();
+
   // --- For the library ----------------------------------------------------
   void SetBeamSelectorVisible(bool on) { BtnActiveLn.SetVisible(on); }
   void ShowScope() { Form.ShowForm(); }
@@ -125,6 +143,20 @@ class TMain_Form : public TMainFormFields, public IOscHost {
    private:
     TMain_Form& f_;
   };
+
+  // A handler bound to an event of a control, timer or the form: it runs in
+  // a HandlerScope, and an error inside it ends that handler only, since
+  // nothing may raise through the window system's frames.
+  template <typename F>
+  auto Handler(F f) {
+    return [this, f](auto&&... args) {
+      HandlerScope h(*this);
+      try {
+        f(args...);
+      } catch (...) {
+      }
+    };
+  }
 
   // The ring allocator of every window (tests replace it).
   static IBlockAllocator* RingAllocator;

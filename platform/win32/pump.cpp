@@ -1,8 +1,13 @@
 #include "platform/win32/pump.h"
 
+#include <cstdint>
+
 namespace kxw {
 
 void ProcessMessages() {
+  // Only what was waiting at the call: feeding threads keep posting timer
+  // requests, and a loop until the queue is empty might never end.
+  const DWORD start = GetTickCount();
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) {
@@ -11,6 +16,7 @@ void ProcessMessages() {
     }
     TranslateMessage(&m);
     DispatchMessageA(&m);
+    if (static_cast<int32_t>(m.time - start) > 0 || GetTickCount() - start > 50) return;
   }
 }
 

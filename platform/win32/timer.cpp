@@ -27,12 +27,14 @@ void OneShotTimer::Disarm() { Request(); }
 void OneShotTimer::Request() {
   if (!wnd_) return;
   if (GetCurrentThreadId() == owner_) Sync();
-  else PostMessageA(wnd_, WM_KX_TIMER_SYNC, 0, 0);
+  // One request in flight is enough: Sync reads the state when it runs.
+  else if (!syncPosted_.exchange(true, std::memory_order_acq_rel)) PostMessageA(wnd_, WM_KX_TIMER_SYNC, 0, 0);
 }
 
 // Reads the flag rather than trusting the posted request, so requests that
 // arrive late or out of order still end in the state last asked for.
 void OneShotTimer::Sync() {
+  syncPosted_.store(false, std::memory_order_release);
   uint32_t arms = armCount_.load(std::memory_order_acquire);
   if (Enabled()) {
     if (!running_ || arms != appliedArm_) {

@@ -49,7 +49,8 @@ class OneShotTimer : public ITimer {
   HWND wnd_ = nullptr;
   DWORD owner_;
   std::atomic<uint32_t> interval_;
-  std::atomic<uint32_t> armCount_{0};  // arms so far; a re-arm restarts the interval
+  std::atomic<uint32_t> armCount_{0};
+  std::atomic<bool> syncPosted_{false};  // a WM_KX_TIMER_SYNC is on its way  // arms so far; a re-arm restarts the interval
   uint32_t appliedArm_ = 0;            // owning thread only
   bool running_ = false;               // owning thread only
 };

@@ -1,47 +1,30 @@
-// The INI engine on any bytes: reading never fails, a write reads back, and
-// no other key changes with it.
+// The INI engine on any bytes: reading never fails, a write reads back and
+// changes no other section; and a scope's settings load from any file with
+// every value inside its limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
+#include <memory>
 #include <string>
 
 #include "storage/ini_file.h"
+#include "storage/scope_settings.h"
+#include "tests/support/storage_fakes.h"
 
 namespace {
-
-struct MemoryStore : IIniStore {
-  std::map<std::string, std::string> files;
-  bool Load(const std::string& p, std::string& c) override {
-    auto it = files.find(p);
-    if (it == files.end()) return false;
-    c = it->second;
-    return true;
-  }
-  bool Save(const std::string& p, const std::string& c) override {
-    files[p] = c;
-    return true;
-  }
-};
 
 const char* const kSections[] = {"Oscilloscope", "Miscellaneous", "A", ""};
 const char* const kKeys[] = {"GridCellPixelsSize", "k", "K", "x", "ReadDelayPerSample"};
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  // The first byte picks the key written; the rest is the file.
-  const uint8_t pick = data[0];
-  MemoryStore store;
-  store.files["f"] = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+void CheckEngine(const std::string& content, uint8_t pick) {
+  FakeIniStore store;
+  store.files["f"] = content;
   TIniFile ini("f", store);
   std::string before[4][5];
   for (int s = 0; s < 4; ++s)
     for (int k = 0; k < 5; ++k) {
       before[s][k] = ini.ReadString(kSections[s], kKeys[k], "<none>");
       if (before[s][k].size() > kIniMaxValueLen) std::abort();
-      ini.ReadInteger(kSections[s], kKeys[k], 0);
     }
 
   const int ws = pick % 4, wk = (pick / 4) % 5;
@@ -51,11 +34,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int s = 0; s < 4; ++s)
     for (int k = 0; k < 5; ++k) {
       std::string now = again.ReadString(kSections[s], kKeys[k], "<none>");
-      // Keys "k" and "K" are one key; the empty section name may be shadowed
-      // by a "[]" the file already had.
+      // "k" and "K" are one key; the empty section name may be shadowed by a
+      // "[]" the file already had.
       bool same = s == ws && (k == wk || (wk == 1 && k == 2) || (wk == 2 && k == 1));
       if (same && kSections[s][0] != '\0' && now != value) std::abort();
-      if (!same && s != ws && now != before[s][k]) std::abort();
+      if (s != ws && now != before[s][k]) std::abort();
     }
+}
+
+bool Within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+void CheckSettings(const std::string& content, uint8_t pick) {
+  // One window for all runs: a load sets every value checked below, and a
+  // fresh megabyte-sized record per run would slow the fuzzer tenfold.
+  static SettingsFixture& f = *new SettingsFixture();
+  f.W.FIniSectionSuffix = pick & 1 ? "A" : "";
+  f.store.files[f.Path()] = content;
+  f.Load();
+  const TOscilloscope& R = f.R;
+  const int32_t d = f.W.FDumpCapacity;
+  bool ok = Within(f.W.FSets.OscVrulFontSize, 6, 18) && (f.W.FSets.OscVrulFontStyle & ~3) == 0 &&
+            Within(R.GridCellPixelsSize, 10, 150) && Within(R.BfrSmplSize, 2048, 10000000) &&
+            (d == 0 || Within(d, 32000, 67000000)) && f.W.FDumpMode == (d != 0) &&
+            R.TriggerSource <= 3 && Within(R.TriggerEnable, -1, 1) && R.ScopeAutoSweepDivider >= 1 &&
+            Within(f.win.upDownH.pos, kHorScaleMin, kHorScaleMax) &&
+            f.win.upDownV.pos == R.VertScaleIdx[0] && (R.CreateSecondBeam || !R.ShowSecondBeam) &&
+            (R.CreateThirdBeam || !R.ShowThirdBeam) && R.BuffersRecordType <= 1 &&
+            f.W.FCaptionText.size() <= kIniMaxValueLen;
+  for (int b = 0; b < 3; ++b)
+    ok = ok && Within(R.VertScaleIdx[b], kScaleMin, kScaleMax) &&
+         R.BeamVertScale[b] == OscStepScale(R.VertScaleIdx[b]) &&
+         R.BeamVertOffset[b] >= -1e10 && R.BeamVertOffset[b] <= 1e10;
+  for (double level : R.SourceTriggerLevel) ok = ok && level == level;
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks what is written; the rest is the file.
+  const std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
+  CheckEngine(content, data[0]);
+  CheckSettings(content, data[0]);
   return 0;
 }

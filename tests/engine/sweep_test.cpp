@@ -430,3 +430,51 @@ TEST(Polyline, DenseSweepReachesTheCanvasAsAtMostFourPointsPerColumn) {
     EXPECT_GT(traces, 6u);
   }
 }
+
+TEST(Sweep, DegenerateScalesNeverOverflow) {
+  // Zero samples or units per cell give infinite factors; every conversion
+  // to pixels stays defined (checked by the sanitizer build).
+  for (double spc : {0.0, 1e-300}) {
+    ScopeFixture f;
+    f.R.TimeSamplesPerCell = spc;
+    f.R.BeamVertScale[1] = 0;
+    OscDrawRuler(f.R);
+    for (int i = 0; i < 50; ++i) f.Feed(i - 25, i, -i);
+    OscReplot(f.R);
+    for (int i = 0; i < 50; ++i) f.Feed(i - 25, 0, kNaN);
+    for (int b = 0; b < 3; ++b) EXPECT_LE(std::abs(f.R.LastY[b]), 32002);
+  }
+}
+
+TEST(Sweep, MessagesHandledMidStepCannotDisturbIt) {
+  ScopeFixture f;
+  f.R.EventsProcDivider = 1;
+  int nestedFlushes = 0;
+  // A clock tick and another sample arrive while messages are handled at the
+  // start of a new sweep.
+  f.host.onPump = [&f, &nestedFlushes] {
+    f.host.onPump = nullptr;
+    const size_t drawn = f.plot.calls.size();
+    OscFlush(f.R);   // inside the add-sample step: returns at once
+    nestedFlushes += f.plot.calls.size() == drawn;
+    f.R.AddValue1 = 77;
+  };
+  for (int i = 0; i < 404; ++i) f.Feed(1, 2, 3);
+  f.Feed(5, 6, 7);   // starts sweep 2 and handles messages
+  EXPECT_EQ(nestedFlushes, 1);
+  EXPECT_FALSE(f.R.InAddSample);
+  EXPECT_EQ(f.R.ColValue[1][1], 6);   // this sample's own beam-1 value
+  OscBufGet(f.R, OscBufCount(f.R));
+  EXPECT_EQ(f.R.GetValue1, 6);
+
+  // A tick dispatched inside the flush itself finds it running.
+  f.host.onPump = [&f] {
+    f.host.onPump = nullptr;
+    OscFlush(f.R);
+  };
+  f.plot.Clear();
+  OscFlush(f.R);
+  EXPECT_EQ(f.PolysIn(kBeam0).size(), 1u);
+  EXPECT_FALSE(f.R.Flushing);
+  EXPECT_EQ(f.host.lockDepth, 0);
+}

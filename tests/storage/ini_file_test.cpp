@@ -104,6 +104,16 @@ TEST(IniFile, WriteAddsKeysAtTheEndOfTheirSection) {
             "[First]\r\na=1\r\n; note\r\nnew=x\r\n\r\n[Second]\r\nc=3\r\nd=4\r\n[Third]\r\ne=5\r\n");
 }
 
+// A section named twice reads as one; new keys go to its first part.
+TEST(IniFile, RepeatedSectionsActAsOne) {
+  IniFixture f("[A]\r\nx=1\r\n[B]\r\nx=b\r\n[a]\r\nx=shadowed\r\ny=2\r\n");
+  EXPECT_EQ(f.ini.ReadString("A", "x", ""), "1");
+  EXPECT_EQ(f.ini.ReadString("A", "y", ""), "2");
+  f.ini.WriteString("A", "z", "3");
+  f.ini.WriteString("A", "y", "4");
+  EXPECT_EQ(f.Text(), "[A]\r\nx=1\r\nz=3\r\n[B]\r\nx=b\r\n[a]\r\nx=shadowed\r\ny=4\r\n");
+}
+
 TEST(IniFile, WriteCreatesTheFile) {
   IniFixture f;
   f.ini.WriteString("S", "k", "v");

@@ -190,6 +190,10 @@ TEST(RTFileOpen, NameRules) {
       {"C", "x.txt", true, "", ""},
       {long254, "x.txt", false, nullptr, "C:\\"},
       {long254 + "d", "x.txt", true, "", ""},             // longer than the buffer
+      // A network name is absolute, with the share as its root.
+      {"C:\\work", "\\\\srv\\share\\dir\\x.txt", false, "\\\\srv\\share\\dir\\x.txt",
+       "\\\\srv\\share\\"},
+      {"C:\\work", "\\\\srv\\share", false, "\\\\srv\\share", "\\\\srv\\share\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir + " + " + c.name);

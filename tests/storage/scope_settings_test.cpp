@@ -116,7 +116,8 @@ TEST(ScopeSettings, ValuesDefaultsFallbacksAndLimits) {
   };
   const std::string osc = "[Oscilloscope]";
   const Case cases[] = {
-      {{osc, "OscHorScaleColor=zz"}, [](SettingsFixture& f) { EXPECT_EQ(f.W.FSets.OscHorScaleColor, 0x404040u); }},
+      {{osc, "OscHorScaleColor=zz"},
+       [](SettingsFixture& f) { EXPECT_EQ(f.W.FSets.OscHorScaleColor, 0x404040u); }},
       {{osc, "OscGridColor=#ff"}, [](SettingsFixture& f) { EXPECT_EQ(f.W.FSets.OscGridColor, 0xFFu); }},
       {{osc, "ShowHexCheckBox=yes"}, [](SettingsFixture& f) { EXPECT_FALSE(f.R.ShowHexCheckBox); }},
       {{osc, "TriggerSource=2", "TriggerEnable=-5"},
@@ -274,7 +275,8 @@ TEST(ScopeSettings, BadFilesLoadWithDefaults) {
 TEST(ScopeSettings, SuffixSelectsItsOwnSections) {
   SettingsFixture f;
   f.W.FIniSectionSuffix = "A";
-  const std::string plain = "[Oscilloscope]\r\nGridCellPixelsSize=20\r\n[Miscellaneous]\r\nReadDelayPerSample=3\r\n";
+  const std::string plain =
+      "[Oscilloscope]\r\nGridCellPixelsSize=20\r\n[Miscellaneous]\r\nReadDelayPerSample=3\r\n";
   f.store.files[f.Path()] = plain + "[oscilloscope_a]\r\nGridCellPixelsSize=30\r\n";
   f.Load();
   EXPECT_EQ(f.R.GridCellPixelsSize, 30);

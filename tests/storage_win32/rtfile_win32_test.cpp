@@ -25,7 +25,9 @@ struct CountingFileSystem : IRTFileSystem {
   TFileHandle CreateWrite(const char* path, bool unbuffered) override {
     return real.CreateWrite(path, unbuffered);
   }
-  bool Read(TFileHandle h, void* buf, uint32_t n, uint32_t& done) override { return real.Read(h, buf, n, done); }
+  bool Read(TFileHandle h, void* buf, uint32_t n, uint32_t& done) override {
+    return real.Read(h, buf, n, done);
+  }
   bool Write(TFileHandle h, const void* data, uint32_t n, uint32_t& done) override {
     writes.push_back(n);
     return real.Write(h, data, n, done);
@@ -79,6 +81,8 @@ TEST(RTFileWin32, ThousandBytesInOneSectorAndATail) {
     const std::string path = TempDir() + "kalvitrex_rtfile.txt";
     ASSERT_FALSE(RTFileOpenWrite(f.F, path));
     ASSERT_EQ(f.F.BytesPerSector, 512u) << "the drive's sector size";
+    // Unbuffered transfers need sector-aligned memory.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(f.F.IoBuf) % 4096, 0u);
     std::string data(1000, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 % 251);
     for (size_t at = 0; at < data.size(); at += 100) ASSERT_FALSE(RTFileWrite(f.F, data.data() + at, 100));
@@ -154,4 +158,19 @@ TEST(ScopeSettingsWin32, SaveAndLoadThroughTheStartDirectory) {
   EXPECT_EQ(loader.R.VertScaleIdx[1], 5);   // 0.5 units per cell
   EXPECT_EQ(loader.W.FScopeFormWidth, 800);
   DeleteFileA(path.c_str());
+}
+
+// A target that cannot be written (here a folder: a read-only attribute does
+// not stop a privileged Wine user): the first key fails, naming the path.
+TEST(ScopeSettingsWin32, UnwritableTargetRaises) {
+  const std::string path = TempDir() + "kalvitrex_folder.ini";
+  CreateDirectoryA(path.c_str(), nullptr);
+  SettingsFixture f;
+  try {
+    SaveScopeSettingsAs(f.W, f.win, path);
+    ADD_FAILURE() << "no error";
+  } catch (const EIniWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+  }
+  RemoveDirectoryA(path.c_str());
 }

@@ -1,6 +1,7 @@
 // Fakes of the window's controls, timers and host for engine and storage tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,11 @@ struct FakeHost : IOscHost {
   void UnlockData() override { --lockDepth; }
   bool SlotActive() const override { return active; }
   void SetSlotActive(bool on) override { active = on; }
-  void ProcessMessages() override { ++pumps; }
+  std::function<void()> onPump;         // runs as a message handler would
+  void ProcessMessages() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
   int32_t Random(int32_t n) override {
     int32_t r = nextRandom < randoms.size() ? randoms[nextRandom++] : 0;
     return n > 0 ? r % n : 0;

@@ -227,3 +227,18 @@ TEST_F(Intake, DestroyWhileTheWorkerWaitsInARendezvousCompletes) {
   EXPECT_LT(GetTickCount() - start, 2000u);
   EXPECT_EQ(Slots.SlotForms[k].load(), nullptr);
 }
+
+TEST_F(Intake, ProducerOnTheWindowThreadNeverWaitsForEverForRoom) {
+  // No message pacing, and the worker starts with a rendezvous with this very
+  // thread: the wait for room must answer it, or the two wait for each other.
+  const int32_t k = Create(kDump + "EventsProcDivider=0\r\n");
+  ASSERT_GT(k, 0);
+  TMain_Form& f = Form(k);
+  f.FYieldRequested = true;
+  const double v[3] = {1, 1, 1};
+  const int32_t n = f.FDumpCapacity + 500;
+  const DWORD start = GetTickCount();
+  for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ShowNext(k, v), k);
+  EXPECT_LT(GetTickCount() - start, 20000u);
+  EXPECT_TRUE(WaitTaken(f, n));
+}

@@ -19,6 +19,11 @@ class Watchdog {
   explicit Watchdog(DWORD ms) : thread_([this, ms] {
     if (WaitForSingleObject(done_, ms) == WAIT_TIMEOUT) {
       std::fprintf(stderr, "watchdog: the stress test did not finish in %lu ms\n", ms);
+      for (int k = 1; k <= 4; ++k) {
+        TMain_Form* f = Slots.SlotForms[k].load();
+        if (f) std::fprintf(stderr, "  scope %d: read %d write %d taken %d active %d\n", k, f->FDumpReadIndex.load(),
+                            f->FDumpWriteIndex.load(), f->FOsc.SerialCounter, (int)Slots.SlotActive[k].load());
+      }
       std::fflush(stderr);
       ExitProcess(3);
     }
