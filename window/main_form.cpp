@@ -6,7 +6,6 @@
 
 #include "engine/osc.h"
 #include "library/slot_table.h"
-#include "platform/modal.h"
 #include "platform/win32/app.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
@@ -37,27 +36,6 @@ kxw::FontDesc ToFontDesc(const FontSpec& f) {
   return d;
 }
 
-// The portable modal questions (storage's) go through the Win32 hook, so the
-// DLL has exactly one replaceable function behind every modal thing.
-int32_t ForwardPortableModal(TModalRequest& r) {
-  kxw::ModalRequest w;
-  switch (r.Kind) {
-    case TModalKind::Message: w.kind = kxw::ModalKind::MessageBox; break;
-    case TModalKind::OpenFile: w.kind = kxw::ModalKind::OpenFile; break;
-    case TModalKind::SaveFile: w.kind = kxw::ModalKind::SaveFile; break;
-  }
-  w.text = r.Text;
-  w.caption = r.Caption.empty() ? kAppTitle : r.Caption;
-  w.type = r.Buttons ? r.Buttons : MB_OK;
-  w.filter = r.Filter;
-  w.defaultExt = r.DefaultExt;
-  w.initialDir = r.InitialDir;
-  w.fileName = r.FileName;
-  const int answer = kxw::RunModal(w);
-  r.FileName = w.fileName;
-  return answer;
-}
-
 }  // namespace
 
 IBlockAllocator* TMain_Form::RingAllocator = &gGlobalAllocator;
@@ -70,7 +48,8 @@ TMain_Form::~TMain_Form() {
 }
 
 TMain_Form* TMain_Form::Construct() {
-  SetModalHook(&ForwardPortableModal);
+  // Storage's modal questions go through the same hook as the window's.
+  kxw::InstallPortableModalHook();
   TMain_Form* f = new (std::nothrow) TMain_Form();
   if (!f) return nullptr;
   if (!f->Build()) {
