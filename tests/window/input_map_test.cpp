@@ -56,11 +56,12 @@ class InputMap : public ScopeTest {
     Pump();
   }
 
-  // A key pressed over a control of the panel: the form previews it.
-  void Key(int vk, kxw::ShiftState shift) {
+  // A key pressed over a control of the panel (the form previews it), or
+  // with the form itself focused, as after a click on the trace area.
+  void Key(int vk, kxw::ShiftState shift, HWND to = nullptr) {
     HeldKeys held(shift);
     const UINT msg = (shift & kxw::kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    SendMessageA(f->ChkHex.Handle(), msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
+    SendMessageA(to ? to : f->ChkHex.Handle(), msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
   }
 
   // The screen point that the wheel's client formula maps to client (x, y).
@@ -110,6 +111,8 @@ TEST_F(InputMap, AltArrowsStepTheScaleUpDownsWithinTheirRanges) {
   Key(VK_RIGHT, kxw::kAlt);
   EXPECT_EQ(f->FOsc.HorIdxApplied, 7);
   EXPECT_EQ(f->FOsc.TimeSamplesPerCell, OscStepScale(7));
+  Key(VK_LEFT, kxw::kAlt, f->Form.Handle());
+  EXPECT_EQ(f->UpDownHScale.Position(), 6);
 }
 
 TEST_F(InputMap, CtrlAltArrowsMoveZeroLinesUnsnappedAndShiftTheViewOnAnEmptyRing) {
