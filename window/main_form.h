@@ -97,9 +97,54 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // --- Keyboard and mouse map (input_map.cpp) -----------------------------
   void BindInputMap();
+  // What a key or a wheel notch leads to.
+  enum class InputAction {
+    Outside,  // wheel only: not over the plot area, left unhandled
+    None,
+    NextBeam, VScaleUp, VScaleDown, HScaleUp, HScaleDown, GridSizeUp, GridSizeDown,
+    FindSignal, ZeroMove, PrevScale, ToggleJaggies, SaveSettings,
+    ViewShiftLeft, ViewShiftRight, ZeroLinesUp, ZeroLinesDown,
+    WheelZeroUp, WheelZeroDown, WheelShiftLeft, WheelShiftRight,
+  };
+  static InputAction KeyAction(int virtualKey, kxw::ShiftState shift);
+  InputAction WheelAction(bool down, kxw::ShiftState shift, POINT screenPos) const;
+  void RunInputAction(InputAction a);
+  void FormKeyDown(int virtualKey, kxw::ShiftState shift);
+  void FormMouseWheel(bool down, kxw::ShiftState shift, POINT screenPos, bool& handled);
+  void OscPaintBoxMouseDown(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
+  void OscPaintBoxMouseMove(kxw::ShiftState shift, int x, int y);
+  void OscPaintBoxMouseUp(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
+  void OscVertScaleDblClick();
+  void OscVertScaleMouseDown(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
+  void OscVertScaleMouseMove(kxw::ShiftState shift, int x, int y);
+  void OscVertScaleMouseUp(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
+  // --- Panel action stubs (remove on merge)
+  void UpDownVScaleClick();
+  void BtnGridSizeUpClick();
+  void BtnGridSizeDnClick();
+  void BtnFindSignalClick();
+  void BtnZeroMoveClick();
+  void BtnActiveLnClick();
+  void BtnUpMoveClick();
+  void BtnDownMoveClick();
+  void BtnUpMoveProc();
+  void BtnDownMoveProc();
+  void BtnLeftMoveProc();
+  void BtnRightMoveProc();
+  // --- end of panel action stubs
 
   // --- Menu, hints and window options (menu.cpp) --------------------------
   void BindMenu();
+  void BtnMenuClick();
+  void CopyItemClick();
+  void HintsItemClick();
+  void StayTopItemClick();
+  void PopSaveSetClick();
+  void PopHelpClick();
+  void Timer1Timer();
+  void ExitItemClick();
+  // The contact box's text: the contact lines, then the e-mail lines.
+  static std::string ContactText();
 
   // --- File replay and selection saving (replay.cpp) ----------------------
   void BindReplay();

@@ -1,4 +1,87 @@
-// The menu, hints and window options.
+// The menu, hints and window options. The item handlers take no data lock of
+// their own: the menu runs inside the button's window procedure, which holds it.
+#include "engine/osc.h"
+#include "platform/win32/modal.h"
+#include "storage/producer_contact.h"
+#include "storage/scope_settings.h"
 #include "window/main_form.h"
 
-void TMain_Form::BindMenu() {}
+namespace {
+
+// The dialog's design name: while it is still proposed, the scope's own
+// settings file is proposed instead.
+constexpr const char* kSaveSetsDesignName = "Saved_ini_Scope";
+
+}  // namespace
+
+void TMain_Form::BindMenu() {
+  BtnMenu.OnClick.Set(Handler([this] { BtnMenuClick(); }));
+  static const struct { MenuItemId id; void (TMain_Form::*click)(); } kClicks[] = {
+      {kCopyItem, &TMain_Form::CopyItemClick},      {kHintsItem, &TMain_Form::HintsItemClick},
+      {kStayTopItem, &TMain_Form::StayTopItemClick}, {kPopSaveSet, &TMain_Form::PopSaveSetClick},
+      {kPopHelp, &TMain_Form::PopHelpClick},        {kPopExit, &TMain_Form::ExitItemClick},
+  };
+  for (const auto& c : kClicks) {
+    auto click = c.click;
+    MenuItemOf(c.id).OnClick.Set(Handler([this, click] { (this->*click)(); }));
+  }
+  Timer1.OnTimer.Set(Handler([this] { Timer1Timer(); }));
+}
+
+void TMain_Form::BtnMenuClick() {
+  {
+    DataLock data(this);
+    const TOscilloscope& R = FOsc;
+    const bool selected = R.SelStart != 0 && R.SelEnd != 0 && R.SelStart != R.SelEnd;
+    MenuItemOf(kSaveselectedItem).enabled = selected;
+    // Copying needs both ends still in the ring; saving copes without them.
+    MenuItemOf(kCopyItem).enabled =
+        selected && OscBufFind(R, R.SelStart) != 0 && OscBufFind(R, R.SelEnd) != 0;
+  }
+  PopupMenu.Popup(Form.Handle(), Form.Left() + 20, Form.Top() + 350);
+}
+
+void TMain_Form::CopyItemClick() { OscCopyToClipboard(FOsc); }
+
+void TMain_Form::HintsItemClick() {
+  FScopeShowHints = !FScopeShowHints;
+  ShowHideHints();
+}
+
+// The item has flipped its check mark before this runs.
+void TMain_Form::StayTopItemClick() {
+  kxw::MenuItem& item = MenuItemOf(kStayTopItem);
+  kxw::DetachScope<kxw::Event<>> d(item.OnClick);
+  Form.SetStayOnTop(item.checked);
+  FScopeStayOnTop = Form.StayOnTop() ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal;
+}
+
+// The dialog keeps its last name for the window's life, also after Cancel.
+void TMain_Form::PopSaveSetClick() {
+  if (SaveSetsDialog.fileName == kSaveSetsDesignName && !FIniFileName.empty())
+    SaveSetsDialog.fileName = ScopeSettingsPath(*this);
+  bool chosen;
+  {
+    kxw::LowerWhileModal lower(Form.Handle());
+    chosen = SaveSetsDialog.Execute(Form.Handle());
+  }
+  // Written after the style is back, so the file holds the window's own.
+  if (chosen) SaveScopeSettingsAs(*this, Settings, SaveSetsDialog.fileName);
+}
+
+// The box waits for the menu to close.
+void TMain_Form::PopHelpClick() { Timer1.SetEnabled(true); }
+
+void TMain_Form::Timer1Timer() {
+  Timer1.SetEnabled(false);
+  ShowMessage(ContactText().c_str());
+}
+
+std::string TMain_Form::ContactText() {
+  std::string label = kProducerContact.EmailLabel;
+  const size_t from = label.find_first_not_of(' ');
+  label = from == std::string::npos ? std::string() : label.substr(from);
+  return std::string(kProducerContact.Text) + "\r" + label + "\r" + kProducerContact.Email;
+}
+
+void TMain_Form::ExitItemClick() { Form.Close(); }

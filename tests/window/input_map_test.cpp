@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/osc.h"
+#include "tests/window/scope_fixture.h"
+
+namespace {
+
+using Action = TMain_Form::InputAction;
+
+// Holds the modifier keys in the thread's keyboard state for a scope, as
+// GetKeyState reports them to the key preview.
+class HeldKeys {
+ public:
+  explicit HeldKeys(kxw::ShiftState s) {
+    BYTE k[256];
+    GetKeyboardState(k);
+    std::memcpy(saved_, k, sizeof k);
+    const struct { kxw::ShiftState bit; int vk; } kKeys[] = {
+        {kxw::kShift, VK_SHIFT}, {kxw::kCtrl, VK_CONTROL}, {kxw::kAlt, VK_MENU}};
+    for (const auto& m : kKeys) k[m.vk] = (s & m.bit) ? 0x80 : 0;
+    SetKeyboardState(k);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+}  // namespace
+
+class InputMap : public ScopeTest {
+ protected:
+  TMain_Form* f = nullptr;
+  std::string iniPath;
+
+  void SetUp() override {
+    ScopeTest::SetUp();
+    iniPath = Settings("ScopeInputDumpSize=0\r\n");
+    const int32_t k = ScopeCreate(0, iniPath.c_str(), nullptr);
+    ASSERT_GT(k, 0);
+    f = &Form(k);
+    ScopeShow(k);
+    Pump();
+  }
+
+  // A key pressed over a control of the panel (the form previews it), or
+  // with the form itself focused, as after a click on the trace area.
+  void Key(int vk, kxw::ShiftState shift, HWND to = nullptr) {
+    HeldKeys held(shift);
+    const UINT msg = (shift & kxw::kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    SendMessageA(to ? to : f->ChkHex.Handle(), msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
+  }
+
+  // The screen point that the wheel's client formula maps to client (x, y).
+  POINT WheelPoint(int x, int y) const {
+    const kxw::Form& w = f->Form;
+    return POINT{x - 4 + w.Left() + w.Width() - w.ClientWidth(), y - 4 + w.Top() + w.Height() - w.ClientHeight()};
+  }
+};
+
+TEST_F(InputMap, KeyDecodingNeedsTheExactModifiers) {
+  const kxw::ShiftState alt = kxw::kAlt, ctrlAlt = kxw::kAlt | kxw::kCtrl;
+  const struct { int vk; kxw::ShiftState shift; Action want; } cases[] = {
+      {'B', alt, Action::NextBeam},           {VK_UP, alt, Action::VScaleUp},
+      {VK_DOWN, alt, Action::VScaleDown},     {VK_RIGHT, alt, Action::HScaleUp},
+      {VK_LEFT, alt, Action::HScaleDown},     {VK_PRIOR, alt, Action::GridSizeUp},
+      {VK_NEXT, alt, Action::GridSizeDown},   {'F', alt, Action::FindSignal},
+      {'0', alt, Action::ZeroMove},           {'Z', alt, Action::PrevScale},
+      {'S', alt, Action::ToggleJaggies},      {'S', ctrlAlt, Action::SaveSettings},
+      {VK_RIGHT, ctrlAlt, Action::ViewShiftRight}, {VK_LEFT, ctrlAlt, Action::ViewShiftLeft},
+      {VK_UP, ctrlAlt, Action::ZeroLinesUp},  {VK_DOWN, ctrlAlt, Action::ZeroLinesDown},
+      // Nothing for other modifier sets, other keys, or the keypad's 0.
+      {VK_UP, kxw::kShift | kxw::kAlt, Action::None}, {VK_UP, kxw::kCtrl, Action::None},
+      {VK_UP, 0, Action::None},               {'S', kxw::kShift | ctrlAlt, Action::None},
+      {'B', ctrlAlt, Action::None},           {'F', 0, Action::None},
+      {VK_NUMPAD0, alt, Action::None},        {'X', alt, Action::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TMain_Form::KeyAction(c.vk, c.shift), c.want) << c.vk << " shift " << int(c.shift);
+}
+
+TEST_F(InputMap, AltArrowsStepTheScaleUpDownsWithinTheirRanges) {
+  const struct { int vk; kxw::UpDown TMain_Form::*ud; int32_t from, to; } cases[] = {
+      {VK_UP, &TMain_Form::UpDownVScale, 5, 6},    {VK_UP, &TMain_Form::UpDownVScale, 23, 23},
+      {VK_DOWN, &TMain_Form::UpDownVScale, -23, -23}, {VK_DOWN, &TMain_Form::UpDownVScale, 0, -1},
+      {VK_RIGHT, &TMain_Form::UpDownHScale, 2, 3}, {VK_RIGHT, &TMain_Form::UpDownHScale, 7, 7},
+      {VK_LEFT, &TMain_Form::UpDownHScale, -9, -9}, {VK_LEFT, &TMain_Form::UpDownHScale, 0, -1},
+  };
+  for (const auto& c : cases) {
+    kxw::UpDown& ud = f->*c.ud;
+    ud.SetPosition(c.from);
+    Key(c.vk, kxw::kAlt);
+    EXPECT_EQ(ud.Position(), c.to) << c.vk << " from " << c.from;
+  }
+  // The horizontal scale is applied again even when the position stayed.
+  f->UpDownHScale.SetPosition(7);
+  f->FOsc.HorIdxApplied = 99;
+  Key(VK_RIGHT, kxw::kAlt);
+  EXPECT_EQ(f->FOsc.HorIdxApplied, 7);
+  EXPECT_EQ(f->FOsc.TimeSamplesPerCell, OscStepScale(7));
+  Key(VK_LEFT, kxw::kAlt, f->Form.Handle());
+  EXPECT_EQ(f->UpDownHScale.Position(), 6);
+}
+
+TEST_F(InputMap, CtrlAltArrowsMoveZeroLinesUnsnappedAndShiftTheViewOnAnEmptyRing) {
+  TOscilloscope& R = f->FOsc;
+  const int32_t cell = R.GridCellPixelsSize;
+  R.ActiveLn = 3;
+  const double z[3] = {R.ZeroY[0] + 0.5, R.ZeroY[1], R.ZeroY[2]};
+  R.ZeroY[0] = z[0];
+  Key(VK_UP, kxw::kAlt | kxw::kCtrl);
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(R.ZeroY[b], z[b] - cell) << b;
+  R.ActiveLn = 1;
+  Key(VK_DOWN, kxw::kAlt | kxw::kCtrl);
+  EXPECT_EQ(R.ZeroY[0], z[0] - cell);
+  EXPECT_EQ(R.ZeroY[1], z[1]);
+
+  // Fewer than two samples: the replot keeps the shift for later.
+  const struct { int hor; int vk; int32_t shift; } cases[] = {
+      {0, VK_LEFT, 100}, {0, VK_RIGHT, -100}, {5, VK_LEFT, 2}, {7, VK_RIGHT, -1}};
+  for (const auto& c : cases) {
+    f->UpDownHScale.SetPosition(c.hor);
+    OscSetHorScale(R, c.hor);
+    R.ReplotShift = 0;
+    const double sweep = R.SweepX;
+    Key(c.vk, kxw::kAlt | kxw::kCtrl);
+    EXPECT_EQ(R.ReplotShift, c.shift) << c.hor;
+    EXPECT_DOUBLE_EQ(R.SweepX, sweep - c.shift * R.PixPerSample) << c.hor;
+  }
+}
+
+TEST_F(InputMap, AltSTogglesJaggiesAndCtrlAltSSavesWithoutADialog) {
+  const bool was = f->CheckBoxDig.Checked();
+  Key('S', kxw::kAlt);
+  EXPECT_NE(f->CheckBoxDig.Checked(), was);
+  f->FOsc.Busy = true;
+  Key('S', kxw::kAlt);
+  EXPECT_EQ(f->CheckBoxDig.Checked(), was);
+  f->FOsc.Busy = false;
+
+  ASSERT_EQ(ReadFile(iniPath).find("Producer_Vendor_Name"), std::string::npos);
+  Key('S', kxw::kAlt | kxw::kCtrl);
+  EXPECT_NE(ReadFile(iniPath).find("Producer_Vendor_Name"), std::string::npos);
+  EXPECT_TRUE(modals.empty());
+}
+
+TEST_F(InputMap, AltZWithAnEmptyHistoryLeavesTheScales) {
+  TOscilloscope& R = f->FOsc;
+  f->BtnOldScale.SetEnabled(true);
+  const double cellSamples = R.TimeSamplesPerCell;
+  const int32_t v0 = R.VertScaleIdx[0];
+  Key('Z', kxw::kAlt);
+  EXPECT_EQ(R.TimeSamplesPerCell, cellSamples);
+  EXPECT_EQ(R.VertScaleIdx[0], v0);
+}
+
+TEST_F(InputMap, WheelActsOverThePlotAreaOnlyAndCountsAsHandledThere) {
+  const int32_t px = f->Panel1.Left() + f->Panel1.Width() / 2;
+  const int32_t above = f->Panel1.Top() + f->Panel2.Top() / 2;           // over the traces
+  const int32_t overPanel = f->Panel1.Top() + f->Panel2.Top() + 5;      // over the control strip
+  const struct { int x, y; bool down; kxw::ShiftState shift; Action want; } cases[] = {
+      {px, above, true, 0, Action::WheelZeroUp},
+      {px, above, false, 0, Action::WheelZeroDown},
+      {px, above, true, kxw::kShift, Action::WheelShiftLeft},
+      {px, above, false, kxw::kCtrl, Action::WheelShiftRight},
+      {px, above, true, kxw::kShift | kxw::kCtrl, Action::WheelShiftLeft},
+      {px, above, true, kxw::kAlt, Action::None},
+      {px, above, true, kxw::kLeftButton, Action::None},
+      {px, above, false, kxw::kShift | kxw::kRightButton, Action::None},
+      {px, overPanel, true, 0, Action::Outside},
+      {f->Panel1.Left(), above, true, 0, Action::Outside},   // the comparisons are strict
+      {px, f->Panel1.Top(), true, 0, Action::Outside},
+      {f->Panel1.Left() + 1, f->Panel1.Top() + 1, true, 0, Action::WheelZeroUp},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f->WheelAction(c.down, c.shift, WheelPoint(c.x, c.y)), c.want) << c.x << "," << c.y;
+    bool handled = false;
+    (c.down ? f->Form.OnMouseWheelDown : f->Form.OnMouseWheelUp)(c.shift, WheelPoint(c.x, c.y), handled);
+    EXPECT_EQ(handled, c.want != Action::Outside) << c.x << "," << c.y;
+  }
+  // With the control panel hidden the region reaches down to the bottom of the plot panel.
+  f->BtnShowPanel.Click();
+  ASSERT_FALSE(f->Panel2.Visible());
+  EXPECT_EQ(f->WheelAction(true, 0, WheelPoint(px, overPanel)), Action::WheelZeroUp);
+  EXPECT_EQ(f->WheelAction(true, 0, WheelPoint(px, f->Panel1.Top() + f->Panel1.Height() - 1)), Action::WheelZeroUp);
+  EXPECT_EQ(f->WheelAction(true, 0, WheelPoint(px, f->Panel1.Top() + f->Panel1.Height())), Action::Outside);
+}
+
+TEST_F(InputMap, TraceAreaMouseReachesTheEngine) {
+  TOscilloscope& R = f->FOsc;
+  const HWND box = f->OscPaintBox.Handle();
+  // An empty ring: everything right of the sweep has no data.
+  SendMessageA(box, WM_MOUSEMOVE, 0, At(100, 50));
+  EXPECT_STREQ(R.ReadoutText, "NO DATA");
+  // No readout while an action is at work.
+  std::strcpy(R.ReadoutText, "");
+  R.Busy = true;
+  SendMessageA(box, WM_MOUSEMOVE, 0, At(100, 50));
+  EXPECT_STREQ(R.ReadoutText, "");
+  R.Busy = false;
+
+  // A right drag zooms only while disconnected; the press also takes the focus.
+  Slots.SlotActive[R.SlotNo] = false;
+  SendMessageA(box, WM_RBUTTONDOWN, MK_RBUTTON, At(40, 30));
+  EXPECT_TRUE(R.MouseRightDown);
+  EXPECT_STREQ(R.ReadoutText, " ZOOM");
+  EXPECT_EQ(GetFocus(), f->Form.Handle());
+  SendMessageA(box, WM_MOUSEMOVE, MK_RBUTTON, At(120, 90));
+  EXPECT_EQ(R.ZoomRect.Left, 40);
+  EXPECT_EQ(R.ZoomRect.Right, 120);
+  EXPECT_EQ(R.ZoomRect.Bottom, 90);
+  SendMessageA(box, WM_RBUTTONUP, 0, At(120, 90));
+  EXPECT_FALSE(R.MouseRightDown);
+  EXPECT_EQ(R.ZoomRect.Right, 0);
+  Slots.SlotActive[R.SlotNo] = true;
+}
+
+TEST_F(InputMap, RulerDragsStepOncePerCellOfMovement) {
+  TOscilloscope& R = f->FOsc;
+  const HWND ruler = f->OscVertScale.Handle();
+  const int32_t cell = R.GridCellPixelsSize;
+  const int32_t y0 = 200;
+  f->UpDownVScale.SetPosition(0);
+
+  SendMessageA(ruler, WM_RBUTTONDOWN, MK_RBUTTON, At(5, y0));
+  EXPECT_TRUE(f->FRulerDragRight);
+  EXPECT_FALSE(f->FRulerDragLeft);
+  EXPECT_EQ(f->FRulerDragY, y0);
+  // (y, position after the move, reference y after it)
+  const struct { int y; int32_t pos; int32_t ref; } steps[] = {
+      {y0 - cell + 1, 0, y0},                  // less than a cell: nothing
+      {y0 - cell, 1, y0 - cell},               // up a cell: larger
+      {y0 - cell + 3 * cell, 0, y0 + 2 * cell},  // three cells at once: one step
+      {y0 + 2 * cell + cell, -1, y0 + 3 * cell},
+  };
+  for (const auto& s : steps) {
+    SendMessageA(ruler, WM_MOUSEMOVE, MK_RBUTTON, At(5, s.y));
+    EXPECT_EQ(f->UpDownVScale.Position(), s.pos) << s.y;
+    EXPECT_EQ(f->FRulerDragY, s.ref) << s.y;
+  }
+  // At the range's end the step is dropped, the reference still moves.
+  f->UpDownVScale.SetPosition(23);
+  SendMessageA(ruler, WM_MOUSEMOVE, MK_RBUTTON, At(5, y0 - 5 * cell));
+  EXPECT_EQ(f->UpDownVScale.Position(), 23);
+  EXPECT_EQ(f->FRulerDragY, y0 - 5 * cell);
+
+  // With both buttons held neither drag acts.
+  SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, At(5, y0));
+  EXPECT_TRUE(f->FRulerDragLeft);
+  f->UpDownVScale.SetPosition(0);
+  SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, At(5, y0 - cell));
+  EXPECT_EQ(f->UpDownVScale.Position(), 0);
+
+  // A release clears the flag of each button no longer held.
+  SendMessageA(ruler, WM_RBUTTONUP, MK_LBUTTON, At(5, y0));
+  EXPECT_FALSE(f->FRulerDragRight);
+  EXPECT_TRUE(f->FRulerDragLeft);
+  SendMessageA(ruler, WM_LBUTTONUP, 0, At(5, y0));
+  EXPECT_FALSE(f->FRulerDragLeft);
+  EXPECT_TRUE(f->OscVertScale.OnMouseMove.Attached());
+}

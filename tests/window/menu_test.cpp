@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/osc.h"
+#include "storage/producer_contact.h"
+#include "tests/window/scope_fixture.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string TempPath(const char* name) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  return std::string(dir) + name + std::to_string(GetCurrentProcessId()) + ".ini";
+}
+
+}  // namespace
+
+// Every modal request is recorded with the window's stay-on-top state at that
+// moment; `answer` decides the reply.
+class WindowMenu : public ScopeTest {
+ protected:
+  struct Seen {
+    kxw::ModalRequest request;
+    bool onTop;
+  };
+  std::vector<Seen> seen;
+  std::function<int(kxw::ModalRequest&)> reply = [](kxw::ModalRequest& r) {
+    return r.kind == kxw::ModalKind::MessageBox ? IDOK : r.kind == kxw::ModalKind::PopupMenu ? 0 : IDCANCEL;
+  };
+  kxw::ScopedModalHandler handler{[this](kxw::ModalRequest& r) {
+    seen.push_back({r, f && kxw::IsStayOnTop(f->Form.Handle())});
+    return reply(r);
+  }};
+  TMain_Form* f = nullptr;
+  int32_t k = 0;
+  std::string iniPath;
+
+  void SetUp() override {
+    ScopeTest::SetUp();
+    iniPath = Settings("ScopeInputDumpSize=0\r\nBfrSmplSize=2048\r\n");
+    k = ScopeCreate(0, iniPath.c_str(), nullptr);
+    ASSERT_GT(k, 0);
+    f = &Form(k);
+    ScopeShow(k);
+    Pump();
+  }
+
+  // Opens the menu and picks item `item` (or nothing with -1).
+  void Choose(int item) {
+    auto old = reply;
+    reply = [item, old](kxw::ModalRequest& r) {
+      if (r.kind == kxw::ModalKind::PopupMenu)
+        return item < 0 ? 0 : static_cast<int>(kxw::PopupMenu::CommandId(item));
+      return old(r);
+    };
+    f->BtnMenuClick();
+    reply = old;
+  }
+
+  void Feed(int n) {
+    for (int i = 1; i <= n; ++i) {
+      const double v[3] = {double(i), 0, 0};
+      ShowNext(k, v);
+    }
+  }
+};
+
+TEST_F(WindowMenu, SelectionDecidesCopyAndSaveAndTheMenuOpensBelowTheCorner) {
+  Feed(2100);  // a 2048-sample ring: the first serials are gone
+  TOscilloscope& R = f->FOsc;
+  const struct { int32_t start, end; bool copy, save; } cases[] = {
+      {0, 0, false, false},       {0, 2050, false, false},   {2050, 0, false, false},
+      {2050, 2050, false, false}, {2000, 2050, true, true},  {5, 2050, false, true},
+      {2000, 3, false, true},
+  };
+  for (const auto& c : cases) {
+    R.SelStart = c.start;
+    R.SelEnd = c.end;
+    seen.clear();
+    Choose(-1);
+    EXPECT_EQ(f->MenuItemOf(kCopyItem).enabled, c.copy) << c.start << ".." << c.end;
+    EXPECT_EQ(f->MenuItemOf(kSaveselectedItem).enabled, c.save) << c.start << ".." << c.end;
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].request.kind, kxw::ModalKind::PopupMenu);
+  EXPECT_EQ(seen[0].request.at.x, f->Form.Left() + 20);
+  EXPECT_EQ(seen[0].request.at.y, f->Form.Top() + 350);
+}
+
+TEST_F(WindowMenu, HintsItemSwitchesAllHintsAndNamesTheNextClick) {
+  f->FScopeShowHints = false;
+  f->ShowHideHints();
+  Choose(kHintsItem);
+  EXPECT_TRUE(f->FScopeShowHints);
+  EXPECT_EQ(f->MenuItemOf(kHintsItem).caption, "Hide hints");
+  EXPECT_TRUE(f->UpDownVScale.ShowHint());
+  EXPECT_EQ(f->UpDownVScale.Hint(), "Vertical scale control");
+  EXPECT_TRUE(f->BtnWait.ShowHint());
+  EXPECT_EQ(f->BtnWait.Hint(), "");
+  Choose(kHintsItem);
+  EXPECT_EQ(f->MenuItemOf(kHintsItem).caption, "Show hints");
+  EXPECT_FALSE(f->UpDownVScale.ShowHint());
+  EXPECT_FALSE(f->CheckManStart.ShowHint());
+}
+
+TEST_F(WindowMenu, StayOnTopIsSavedAndLoweredAroundTheSaveDialog) {
+  const std::string out = TempPath("kx_menu_save_");
+  DeleteFileA(out.c_str());
+  reply = [out](kxw::ModalRequest& r) {
+    if (r.kind != kxw::ModalKind::SaveFile) return IDOK;
+    r.fileName = out;
+    return IDOK;
+  };
+  const struct { bool onTop; const char* key; } cases[] = {
+      {true, "ScopeStayOnTop=1"}, {false, "ScopeStayOnTop=0"}};
+  for (const auto& c : cases) {
+    Choose(kStayTopItem);
+    EXPECT_EQ(f->MenuItemOf(kStayTopItem).checked, c.onTop);
+    EXPECT_EQ(f->Form.StayOnTop(), c.onTop);
+    EXPECT_EQ(f->FScopeStayOnTop, c.onTop ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
+    seen.clear();
+    Choose(kPopSaveSet);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].request.kind, kxw::ModalKind::SaveFile);
+    EXPECT_FALSE(seen[1].onTop);             // lowered while the dialog is up
+    EXPECT_EQ(f->Form.StayOnTop(), c.onTop);  // and back afterwards
+    EXPECT_NE(ReadFile(out).find(c.key), std::string::npos) << c.key;
+  }
+  EXPECT_TRUE(f->MenuItemOf(kStayTopItem).OnClick.Attached());
+  DeleteFileA(out.c_str());
+}
+
+TEST_F(WindowMenu, SaveDialogProposesTheOwnSettingsFileThenTheLastName) {
+  const std::string other = TempPath("kx_menu_other_");
+  DeleteFileA(other.c_str());
+  std::vector<std::string> proposed;
+  int answer = IDCANCEL;
+  reply = [&](kxw::ModalRequest& r) {
+    proposed.push_back(r.fileName);
+    EXPECT_EQ(r.filter, "Configuration files (*.ini)|*.ini");
+    EXPECT_EQ(r.defaultExt, "ini");
+    EXPECT_EQ(r.initialDir, f->FStartDir);
+    if (answer == IDOK) r.fileName = other;
+    return answer;
+  };
+  f->PopSaveSetClick();   // cancelled: nothing written
+  EXPECT_EQ(ReadFile(iniPath).find("Producer_Vendor_Name"), std::string::npos);
+  f->PopSaveSetClick();
+  answer = IDOK;
+  f->PopSaveSetClick();
+  answer = IDCANCEL;
+  f->PopSaveSetClick();
+  ASSERT_EQ(proposed.size(), 4u);
+  EXPECT_EQ(proposed[0], iniPath);
+  EXPECT_EQ(proposed[1], iniPath);
+  EXPECT_EQ(proposed[2], iniPath);
+  EXPECT_EQ(proposed[3], other);
+  EXPECT_NE(ReadFile(other).find("[Oscilloscope]"), std::string::npos);
+  DeleteFileA(other.c_str());
+}
+
+TEST_F(WindowMenu, DefaultSettingsNameIsProposedInTheStartDirectory) {
+  const int32_t k2 = ScopeCreate(0, nullptr, nullptr);
+  ASSERT_GT(k2, 0);
+  TMain_Form& g = Form(k2);
+  g.PopSaveSetClick();
+  ASSERT_FALSE(seen.empty());
+  std::string want = g.FStartDir;
+  if (want.empty() || want.back() != '\\') want += '\\';
+  EXPECT_EQ(seen.back().request.fileName, want + "Vexa_Panel.ini");
+}
+
+TEST_F(WindowMenu, QuestionsShowTheContactBoxOnceTheMenuHasClosed) {
+  f->Form.SetStayOnTop(true);
+  Choose(kPopHelp);
+  EXPECT_TRUE(f->Timer1.Enabled());
+  ASSERT_EQ(seen.size(), 1u);  // only the menu so far
+  ASSERT_TRUE(kxw::PumpUntil([&] { return seen.size() == 2; }, 2000));
+  const Seen& box = seen[1];
+  EXPECT_EQ(box.request.kind, kxw::ModalKind::MessageBox);
+  EXPECT_EQ(box.request.text, TMain_Form::ContactText());
+  EXPECT_NE(box.request.text.find(kProducerContact.Email), std::string::npos);
+  EXPECT_EQ(box.request.caption, "Kalvitrex");
+  EXPECT_EQ(box.request.type, UINT(MB_OK));
+  EXPECT_FALSE(box.onTop);
+  EXPECT_TRUE(f->Form.StayOnTop());
+  EXPECT_FALSE(f->Timer1.Enabled());
+  Pump(150);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(WindowMenu, ExitMinimisesAndCopyFillsTheClipboard) {
+  Feed(100);
+  f->FOsc.SelStart = 10;
+  f->FOsc.SelEnd = 12;
+  Choose(kCopyItem);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE h = GetClipboardData(CF_TEXT);
+  const std::string text = h ? static_cast<const char*>(GlobalLock(h)) : "";
+  if (h) GlobalUnlock(h);
+  CloseClipboard();
+  EXPECT_NE(text.find("11.0000000000"), std::string::npos) << text;
+
+  f->ExitItemClick();
+  Pump();
+  EXPECT_TRUE(f->Form.Minimized());
+}
