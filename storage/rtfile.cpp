@@ -215,7 +215,12 @@ bool RTFileReadLine(T_RTFile& F, std::string& S) {
     const uint8_t* start = At(F, F.BufPos);
     const uint8_t* end = At(F, F.BufLen + 1);
     const uint8_t* stop = std::find_if(start, end, IsLineEnd);
-    F.LineRest.append(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
+    size_t take = static_cast<size_t>(stop - start);
+    if (F.MaxLineLength > 0) {
+      const size_t cap = static_cast<size_t>(F.MaxLineLength);
+      take = std::min(take, cap > F.LineRest.size() ? cap - F.LineRest.size() : 0);
+    }
+    F.LineRest.append(reinterpret_cast<const char*>(start), take);
     F.BufPos += static_cast<int32_t>(stop - start);
     if (stop == end) {
       F.BufLen = 0;   // the line goes on in the next block

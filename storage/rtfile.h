@@ -31,6 +31,9 @@ struct T_RTFile {
   T_RTFile& operator=(const T_RTFile&) = delete;
 
   bool Buffered = false;                 // writer: true through the cache, false unbuffered
+  // Reader: bytes of a line kept, 0 = all; the rest of a longer line is
+  // skipped, so a file without line ends cannot exhaust memory.
+  int32_t MaxLineLength = 0;
   TFileHandle FileHandle = nullptr;
   // Indexed 1..65536 by BufPos and BufLen. Aligned to the largest sector size
   // in use, so that unbuffered transfers, which always start a whole number

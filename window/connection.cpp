@@ -14,6 +14,10 @@ void TMain_Form::BtnConnectClick() {
     SetSlotActive(false);
     FYieldRequested = true;
   } else {
+    if (FReading) {
+      BtnRdClick(&BtnConnect);
+      ProcessMessages();
+    }
     FYieldRequested = true;
     for (kxw::BitButton* b : {&BtnMenu, &BtnTest, &BtnRd})
       if (b->Visible()) b->SetEnabled(false);

@@ -19,6 +19,8 @@
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
 //   connection.cpp         BtnConnectClick, CleanScope, intake helpers
+//   replay.cpp             file replay and selection saving
+//   performance_test.cpp   BtnTestClick
 #pragma once
 
 #include "platform/win32/win.h"
@@ -148,9 +150,31 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // --- File replay and selection saving (replay.cpp) ----------------------
   void BindReplay();
+  void FileItemClick();
+  // Sender: the control or menu item that asks; &BtnPause continues a pause.
+  void BtnRdClick(const void* Sender);
+  void BtnPauseClick(const void* Sender);
+  // FReadLine into FLineValues: 0 three numbers, 1 no first, 2 no second, 3 no third.
+  uint8_t LnDecode();
+  void SaveselectedItemClick();
+  // A replay file's line is kept up to this many bytes; the rest is dropped.
+  static constexpr int32_t kReplayMaxLine = 1 << 20;
+
+ private:
+  void ReplayLoop();
+  void ReplayFinish();
+  void ReplayPace(int32_t ms);
+  bool replayLooping_ = false;   // a ReplayLoop is on the stack
+ public:
 
   // --- Performance test (performance_test.cpp) ----------------------------
   void BindPerformanceTest();
+  void BtnTestClick();
+  // One generator step: add the increment, then wrap to -20 from 280 on.
+  static double TestStep(double g, long double increment);
+  // Samples per second of a phase of that many milliseconds, in whole thousands.
+  static int32_t TestRate(int32_t elapsedMs);
+  static std::string TestReport(int32_t three, int32_t two, int32_t one);
 
   // --- For the library ----------------------------------------------------
   void SetBeamSelectorVisible(bool on) { BtnActiveLn.SetVisible(on); }

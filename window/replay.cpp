@@ -1,4 +1,291 @@
 // File replay and selection saving.
+//
+// The replay runs inside the click handler that starts (or continues) it and
+// pumps the window's messages after every line, so pause, stop and the
+// library's ScopeDestroy all reach it from inside; the handler's scope keeps
+// the window alive until the loop has returned.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/osc.h"
+#include "platform/win32/modal.h"
+#include "storage/setting_values.h"
+#include "window/form_rules.h"
 #include "window/main_form.h"
 
-void TMain_Form::BindReplay() {}
+namespace {
+
+constexpr const char* kStartCaption = "Start read from file";
+constexpr const char* kOpenError = "Error of file opening.";
+constexpr const char* kWriteError = "Error of file writing.";
+// 6 ms per unit stays within a signed 32-bit count of milliseconds.
+constexpr int32_t kMaxReadDelay = 357913941;
+
+// The next field from `pos`: leading bytes below 33 skipped (never the
+// line's last byte), then the run of bytes of 33 and above.
+std::string NextField(const std::string& s, size_t& pos) {
+  auto code = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  size_t i = pos;
+  while (i + 1 < s.size() && code(i) < 33) ++i;
+  size_t j = i;
+  while (j < s.size() && code(j) >= 33) ++j;
+  pos = j;
+  return s.substr(i, j - i);
+}
+
+// One value of the selection file: hexadecimal or 10 decimals, without any
+// leading character below "+" (the "$" of the hexadecimal form).
+std::string SelectionText(double v, bool hex) {
+  std::string t;
+  if (hex) {
+    t = OscHexStr(v);
+  } else {
+    char buf[400];   // the widest double in fixed point with 10 decimals fits
+    t.assign(buf, OscFixedText(buf, sizeof buf, v, 10));
+  }
+  size_t lead = 0;
+  while (lead < t.size() && static_cast<unsigned char>(t[lead]) < '+') ++lead;
+  return t.substr(lead);
+}
+
+// Sets a flag for a scope and gives its old value back.
+struct FlagScope {
+  bool& flag;
+  bool old;
+  explicit FlagScope(bool& f) : flag(f), old(f) { flag = true; }
+  ~FlagScope() { flag = old; }
+};
+
+}  // namespace
+
+void TMain_Form::BindReplay() {
+  FReader.MaxLineLength = kReplayMaxLine;
+  MenuItemOf(kFileItem).OnClick.Set(Handler([this] { FileItemClick(); }));
+  MenuItemOf(kSaveselectedItem).OnClick.Set(Handler([this] { SaveselectedItemClick(); }));
+  BtnRd.OnClick.Set(Handler([this] { BtnRdClick(&BtnRd); }));
+  BtnPause.OnClick.Set(Handler([this] { BtnPauseClick(&BtnPause); }));
+}
+
+uint8_t TMain_Form::LnDecode() {
+  FLineValues[0] = FLineValues[1] = FLineValues[2] = 0.0;
+  if (FReadLine.empty()) return 1;
+  size_t pos = 0;
+  for (int b = 0; b < 3; ++b) {
+    double v = 0.0;
+    // A number beyond a double's range is no number either.
+    if (!ParseSettingReal(NextField(FReadLine, pos), v)) return static_cast<uint8_t>(b + 1);
+    FLineValues[b] = v;
+  }
+  return 0;
+}
+
+void TMain_Form::FileItemClick() {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  const bool mouse = R.MouseEnabled;
+  R.MouseEnabled = false;
+  bool chosen;
+  {
+    kxw::LowerWhileModal lower(Form.Handle());
+    chosen = OpenDialog.Execute(Form.Handle());
+  }
+  if (chosen) {
+    ProcessMessages();
+    Sleep(200);
+    ProcessMessages();
+    if (FReading) {
+      BtnRdClick(&MenuItemOf(kFileItem));
+      ProcessMessages();
+    }
+    CleanScope();
+    FReadFileName = OpenDialog.fileName;
+    Form.SetCaption("   " + FCaptionText + ",  file for reading: " + FReadFileName);
+    BtnRd.SetEnabled(true);
+  }
+  Sleep(100);
+  ProcessMessages();
+  R.MouseEnabled = mouse;
+}
+
+void TMain_Form::BtnRdClick(const void* Sender) {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  if (FReadPaused && Sender == &BtnPause) {
+    // A stop request of the library also reads as a pause: never continue it.
+    if (R.Stopped) return;
+    FReadPaused = false;
+    if (FReading) {
+      R.MouseEnabled = false;
+      BtnMenu.SetEnabled(false);
+      ReplayLoop();
+    }
+    return;
+  }
+  if (BtnRd.Caption() != kStartCaption) {
+    ReplayFinish();
+    return;
+  }
+  if (R.Stopped) return;
+
+  R.MouseEnabled = false;
+  CleanScope();
+  FReadLineCount = 0;
+  FReadLine.clear();
+  BtnMenu.SetEnabled(false);
+  BtnConnect.SetEnabled(false);
+  if (BtnTest.Visible()) BtnTest.SetEnabled(false);
+  ProcessMessages();
+  if (R.Stopped) return;   // destroyed meanwhile: nothing to start
+  if (RTFileOpenRead(FReader, FReadFileName)) {
+    ShowMessage(kOpenError);
+    FReadFileName.clear();
+    BtnRd.SetEnabled(false);
+    Form.SetCaption("   " + FCaptionText);
+    FReading = false;
+    ReplayFinish();
+    return;
+  }
+  BtnRd.SetCaption("Stop reading");
+  FReadPaused = false;
+  BtnPause.SetCaption("Pause");
+  BtnPause.SetVisible(true);
+  FReading = true;
+  ReplayLoop();
+}
+
+void TMain_Form::ReplayLoop() {
+  // A continue or a new start handled inside the running loop's message
+  // pumping leaves the feeding to that loop rather than nesting another.
+  if (replayLooping_) return;
+  FlagScope looping(replayLooping_);
+  TOscilloscope& R = FOsc;
+  while (FReading && !FReader.EndOfData) {
+    if (FReadPaused) {
+      if (R.Stopped) return;   // the window goes once this handler has returned
+      ScQuickUpDate();
+      R.MouseEnabled = true;
+      BtnMenu.SetEnabled(true);
+      BtnConnect.SetEnabled(true);
+      return;
+    }
+    if (RTFileReadLine(FReader, FReadLine)) {
+      if (!R.Stopped) ShowMessage(kOpenError);
+      if (FReading) RTFileClose(FReader);
+      FReading = false;
+      ReplayFinish();
+      return;
+    }
+    if (R.Stopped) continue;
+    if (LnDecode() != 1) {
+      R.AddValue1 = FLineValues[1];
+      R.AddValue2 = FLineValues[2];
+      OscAddSample(R, FLineValues[0]);
+    }
+    ++FReadLineCount;
+    ProcessMessages();
+    const int32_t d = std::min(FSets.ReadDelayPerSample, kMaxReadDelay);
+    if (d >= 1 && FReadLineCount % 8 == 0) ReplayPace(6 * d);
+  }
+  if (FReading) {   // the end of the file
+    FReading = false;
+    ProcessMessages();
+    RTFileClose(FReader);
+  }
+  ReplayFinish();
+}
+
+// The pacing pause. It keeps handling the window's messages, so that a large
+// delay setting never freezes the window, and ends early on a pause, a stop
+// or the scope's destruction.
+void TMain_Form::ReplayPace(int32_t ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (FReadPaused || !FReading || FOsc.Stopped) return;
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= static_cast<DWORD>(ms)) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - spent, QS_ALLINPUT);
+    ProcessMessages();
+  }
+}
+
+void TMain_Form::ReplayFinish() {
+  TOscilloscope& R = FOsc;
+  if (FReading) {
+    FReading = false;
+    Sleep(100);
+    ProcessMessages();
+    RTFileClose(FReader);
+  }
+  FReading = false;
+  BtnRd.SetCaption(kStartCaption);
+  BtnPause.SetVisible(false);
+  FReadPaused = false;
+  BtnPause.SetCaption("Pause");
+  BtnMenu.SetEnabled(true);
+  BtnConnect.SetEnabled(true);
+  if (BtnTest.Visible()) BtnTest.SetEnabled(true);
+  if (QuickRedrawAllowed(R.TimeSamplesPerCell, R.HorCellPixels)) {
+    OscClearScreen(R);
+    OscReplot(R);
+  }
+  ProcessMessages();
+  R.MouseEnabled = true;
+}
+
+void TMain_Form::BtnPauseClick(const void* Sender) {
+  DataLock data(this);
+  if (FReadPaused) {
+    BtnPause.SetCaption("Pause");
+    if (FReading) BtnRdClick(Sender);
+    else FReadPaused = false;
+  } else if (FReading) {
+    BtnPause.SetCaption("Continue");
+    FReadPaused = true;
+  }
+}
+
+void TMain_Form::SaveselectedItemClick() {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  // The dialog always opens with an empty name; the stored one stays.
+  const std::string stored = SaveDialog.fileName;
+  SaveDialog.fileName.clear();
+  bool chosen;
+  {
+    kxw::LowerWhileModal lower(Form.Handle());
+    chosen = SaveDialog.Execute(Form.Handle());
+  }
+  const std::string path = SaveDialog.fileName;
+  SaveDialog.fileName = stored;
+  if (!chosen) return;
+  Sleep(100);
+
+  if (R.SelStart == 0 || R.SelEnd == 0 || R.SelStart == R.SelEnd) return;
+  int32_t i = OscBufFind(R, R.SelStart), j = OscBufFind(R, R.SelEnd);
+  if (i == 0 || j == 0) return;
+  if (j < i) std::swap(i, j);   // oldest first, whichever way the selection was drawn
+
+  FWriter.Buffered = true;
+  if (RTFileOpenWrite(FWriter, path)) {
+    ShowMessage(kWriteError);
+    return;
+  }
+  const int fields = R.ShowThirdBeam ? 3 : R.ShowSecondBeam ? 2 : 1;
+  const bool hex = R.ShowOscHexVal;
+  std::string line;
+  for (int32_t p = i; p <= j; ++p) {
+    const double v[3] = {OscBufGet(R, p), R.GetValue1, R.GetValue2};
+    line.clear();
+    for (int b = 0; b < fields; ++b) {
+      if (b > 0) line += '\t';
+      line += SelectionText(v[b], hex);
+    }
+    line += "\r\n";
+    if (RTFileWrite(FWriter, line.data(), static_cast<int32_t>(line.size()))) {
+      ShowMessage(kWriteError);
+      RTFileClose(FWriter);
+      return;
+    }
+  }
+  RTFileClose(FWriter);
+}
