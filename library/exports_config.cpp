@@ -1,11 +1,12 @@
 // Configuration exports: one scope's window placement, trace area, scales,
 // offsets, caption, control strip and trigger, read and changed by the client.
 //
-// Three frames:
+// The frames:
 //   GuardFrame     the full slot guard around a read of cached values
 //   ValidityFrame  ScopeGetPanelState as the validity test, then the data
 //                  lock with the slot id tested again under it
-//   TriggerFrame   the validity frame with the control strip shown for the
+//   SetterFrame    the validity frame, on the window's thread only
+//   TriggerFrame   the setter frame with the control strip shown for the
 //                  duration of the work
 // Getters read only fields and cached control state, so they are safe from
 // any thread; setters touch controls and belong to the window's thread.
@@ -41,6 +42,16 @@ R ValidityFrame(int32_t k, R fail, F work) {
   });
 }
 
+// Setters change controls under the data lock. From another thread a control
+// message would wait for the window's thread, which may itself be waiting for
+// that lock in a control's window procedure: such a call is refused.
+template <typename F>
+int32_t SetterFrame(int32_t k, F work) {
+  return ValidityFrame<int32_t>(k, 0, [&](TMain_Form& f) -> int32_t {
+    return f.OnWindowThread() ? work(f) : 0;
+  });
+}
+
 // Puts the control strip back as the validity test found it, on every way out.
 class PanelStateRestore {
  public:
@@ -64,7 +75,7 @@ int32_t TriggerFrame(int32_t k, bool refuse, F work) {
     ScopeSetPanelState(k, 1);
     PanelStateRestore restore(k, state);
     SlotGuard g(k);
-    if (!g) return 0;
+    if (!g || !g.form()->OnWindowThread()) return 0;
     return work(*g.form());
   });
 }
@@ -248,14 +259,14 @@ KX_EXPORT ScopeGetTrigHoldOffSmplsNum(int32_t k) {
 // ---------------------------------------------------------------------------
 
 KX_EXPORT ScopeSetPanelState(int32_t k, int32_t state) {
-  return ValidityFrame<int32_t>(k, 0, [k, state](TMain_Form& f) {
+  return SetterFrame(k, [k, state](TMain_Form& f) {
     if ((state != 0) != f.Panel2.Visible()) f.BtnShowPanelClick();
     return k;
   });
 }
 
 KX_EXPORT ScopeSetFormPos(int32_t k, int32_t left, int32_t top) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     f.Form.SetLeft(left);
     f.Form.SetTop(top);
     return k;
@@ -263,7 +274,7 @@ KX_EXPORT ScopeSetFormPos(int32_t k, int32_t left, int32_t top) {
 }
 
 KX_EXPORT ScopeSetFormSize(int32_t k, int32_t width, int32_t height) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     f.Form.SetWidth(std::min(std::max(width, kFormSpec.minWidth), kFormSpec.maxWidth));
     f.Form.SetHeight(std::min(std::max(height, kFormSpec.minHeight), kFormSpec.maxHeight));
     return k;
@@ -271,7 +282,7 @@ KX_EXPORT ScopeSetFormSize(int32_t k, int32_t width, int32_t height) {
 }
 
 KX_EXPORT ScopeSetCellPixelSize(int32_t k, int32_t pixels) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     if (pixels < 1) return 0;
     TOscilloscope& R = f.FOsc;
     BusyScope busy(R);
@@ -285,7 +296,7 @@ KX_EXPORT ScopeSetCellPixelSize(int32_t k, int32_t pixels) {
 
 // A NaN has no nearest scale: refused, nothing changes.
 KX_EXPORT ScopeSetCellSampleSize(int32_t k, double samples) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     if (std::isnan(samples)) return 0;
     const int32_t i = NearestStep(samples, f.UpDownHScale.Min(), f.UpDownHScale.Max());
     f.UpDownHScale.SetPosition(i);
@@ -296,7 +307,7 @@ KX_EXPORT ScopeSetCellSampleSize(int32_t k, double samples) {
 }
 
 KX_EXPORT ScopeSetCaption(int32_t k, const char* text) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     f.FCaptionText = CaptionCopy(text);
     std::string caption = "   " + f.FCaptionText;
     if (!f.FReadFileName.empty()) caption += ",  file for reading: " + f.FReadFileName;
@@ -311,7 +322,7 @@ KX_EXPORT ScopeSetCaption(int32_t k, const char* text) {
 
 // A NaN scale is refused like a bad beam.
 KX_EXPORT ScopeSetAmpScale(int32_t k, int32_t beam, double scale) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     if (!BeamInRange(beam) || std::isnan(scale)) return -1;
     TOscilloscope& R = f.FOsc;
     const int32_t i = NearestStep(scale, f.UpDownVScale.Min(), f.UpDownVScale.Max());
@@ -327,7 +338,7 @@ KX_EXPORT ScopeSetAmpScale(int32_t k, int32_t beam, double scale) {
 
 // Offsets are limited to +-1e10 units; a NaN offset is refused like a bad beam.
 KX_EXPORT ScopeSetAmpOffset(int32_t k, int32_t beam, double offset) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     if (!BeamInRange(beam) || std::isnan(offset)) return -1;
     const double off = std::clamp(offset, -1e10, 1e10);
     TOscilloscope& R = f.FOsc;
@@ -388,7 +399,7 @@ KX_EXPORT ScopeSetActiveTriggerEdge(int32_t k, int32_t edge) {
 }
 
 KX_EXPORT ScopeSetTrigHoldOffSmplsNum(int32_t k, int32_t samples) {
-  return ValidityFrame<int32_t>(k, 0, [=](TMain_Form& f) {
+  return SetterFrame(k, [=](TMain_Form& f) {
     f.FOsc.TrigHoldOffSmplsNum = std::clamp(samples, 0, 1999999999);
     return k;
   });

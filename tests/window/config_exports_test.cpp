@@ -120,6 +120,23 @@ TEST_F(ConfigExports, GettersFromAnotherThreadReadCachedValues) {
   EXPECT_TRUE(ok);
 }
 
+TEST_F(ConfigExports, SettersFromAnotherThreadAreRefused) {
+  Open();
+  int32_t answers[4] = {-9, -9, -9, -9};
+  std::thread other([&] {
+    answers[0] = ScopeSetCaption(k, "elsewhere");
+    answers[1] = ScopeSetTriggerSourse(k, 2);
+    answers[2] = ScopeSetPanelState(k, 0);
+    answers[3] = ScopeSetTrigHoldOffSmplsNum(k, 10);
+  });
+  other.join();
+  for (int32_t a : answers) EXPECT_EQ(a, 0);
+  EXPECT_EQ(F().FCaptionText, " Oscilloscope");
+  EXPECT_EQ(ScopeGetTriggerSourse(k), 0);
+  EXPECT_EQ(ScopeGetPanelState(k), 2);
+  EXPECT_EQ(ScopeGetTrigHoldOffSmplsNum(k), 0);
+}
+
 TEST_F(ConfigExports, PanelStateTogglesOnlyOnChange) {
   Open();
   TMain_Form& f = F();
@@ -145,6 +162,8 @@ TEST_F(ConfigExports, FormPositionAndSizeWithinTheLimits) {
     EXPECT_EQ(ScopeGetFormHeight(k), c.wantH) << c.h;
     EXPECT_EQ(ScopeGetScreenHeight(k), R().ScreenHeight);   // the trace area followed
   }
+  EXPECT_EQ(ScopeSetFormPos(k, INT32_MAX, INT32_MIN), k);   // no limits of its own
+  Pump();
   EXPECT_EQ(ScopeSetFormPos(k, 37, -45), k);
   EXPECT_EQ(ScopeGetFormLeft(k), 37);
   EXPECT_EQ(ScopeGetFormTop(k), -45);
