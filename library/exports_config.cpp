@@ -110,16 +110,19 @@ class TriggerControlsShown {
   bool restoreEdit_ = true;
 };
 
-// Busy for the duration of a redraw, cleared on every way out.
+// Busy for the duration of a redraw, put back on every way out. A setter
+// reached from a handler that pumps messages while it holds Busy (a replay)
+// leaves that handler's Busy in place.
 class BusyScope {
  public:
-  explicit BusyScope(TOscilloscope& R) : R_(R) { R_.Busy = true; }
-  ~BusyScope() { R_.Busy = false; }
+  explicit BusyScope(TOscilloscope& R) : R_(R), was_(R.Busy.exchange(true)) {}
+  ~BusyScope() { R_.Busy = was_; }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 
  private:
   TOscilloscope& R_;
+  bool was_;
 };
 
 // The step of lo..hi nearest to |x|. A magnitude below the finest step's

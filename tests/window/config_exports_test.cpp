@@ -226,6 +226,13 @@ TEST_F(ConfigExports, AmpScaleTakesTheNearestVerticalStep) {
   EXPECT_EQ(ScopeSetAmpScale(k, 1, 8.0), k);
   EXPECT_NE(R().ShownCount, -1);
   EXPECT_FALSE(R().Busy);
+
+  // Inside an action that holds Busy the scale is applied and Busy kept.
+  R().Busy = true;
+  EXPECT_EQ(ScopeSetAmpScale(k, 1, 20.0), k);
+  EXPECT_TRUE(R().Busy);
+  R().Busy = false;
+  EXPECT_DOUBLE_EQ(ScopeGetAmpScale(k, 1), 20.0);
 }
 
 TEST_F(ConfigExports, AmpOffsetInWholeCellsAndLimited) {
