@@ -40,10 +40,13 @@ TEST(Client, ExportsFailBeforeTheLibraryIsOpened) {
     EXPECT_EQ(a.ScopeDestroy(k), 0);
     EXPECT_EQ(a.ScopeShow(k), 0);
     EXPECT_EQ(a.ScopeHide(k), 0);
-    if (a.ShowNext) EXPECT_EQ(a.ShowNext(k, v), 0);
-    if (a.ExternalNext) EXPECT_EQ(a.ExternalNext(k, v), 0);
-    if (a.QuickUpDate) EXPECT_EQ(a.QuickUpDate(k), 0);
-    if (a.ScopeCleanBuffers) EXPECT_EQ(a.ScopeCleanBuffers(k), 0);
+    EXPECT_EQ(a.ShowNext(k, v), 0);
+    EXPECT_EQ(a.ExternalNext(k, v), 0);
+    EXPECT_EQ(a.QuickUpDate(k), 0);
+    EXPECT_EQ(a.ScopeCleanBuffers(k), 0);
+    EXPECT_EQ(a.ScopeGetFormLeft(k), -2147483647);
+    EXPECT_EQ(a.ScopeGetAmpScale(k, 0), -1.0);
+    EXPECT_EQ(a.ScopeSetCaption(k, "x"), 0);
   }
 }
 
@@ -94,5 +97,39 @@ TEST(Client, BadArgumentsNeverCrash) {
   EXPECT_EQ(a.ExternalNext(k, odd), k);
   Pump();
   EXPECT_EQ(a.ScopeDestroy(k), k);
+  Pump();
+}
+
+TEST(Client, ConfigurationThroughTheExportTable) {
+  KalvitrexApi& a = Api();
+  const int k = a.ScopeCreate(0, nullptr, nullptr);
+  ASSERT_GT(k, 0);
+  for (int bad : {-1, 0, 5, k + 1}) {
+    EXPECT_EQ(a.ScopeGetTriggerSourse(bad), -1);
+    EXPECT_EQ(a.ScopeGetActiveTriggerEdge(bad), -2);
+    EXPECT_EQ(a.ScopeGetFormLeft(bad), -2147483647);
+    EXPECT_EQ(a.ScopeGetAmpScale(bad, 0), -1.0);
+    EXPECT_EQ(a.ScopeGetCellSampleSize(bad), 0.0);
+    EXPECT_EQ(a.ScopeSetTriggerSourse(bad, 7), 0);
+    EXPECT_EQ(a.ScopeSetAmpOffset(bad, 0, 1.0), 0);
+  }
+  // Doubles in and out with the callee removing the arguments: a wrong
+  // prototype on either side would unbalance the stack here.
+  EXPECT_EQ(a.ScopeSetTriggerSourse(k, 7), -1);
+  EXPECT_EQ(a.ScopeSetCellSampleSize(k, 15.0), k);
+  EXPECT_EQ(a.ScopeGetCellSampleSize(k), 20.0);
+  EXPECT_EQ(a.ScopeSetAmpScale(k, 1, 2.0), k);
+  EXPECT_EQ(a.ScopeGetAmpScale(k, 1), 2.0);
+  EXPECT_EQ(a.ScopeSetTriggerLevel(k, 3, -0.75), k);
+  EXPECT_EQ(a.ScopeGetTriggerLevel(k, 3), -0.75);
+  EXPECT_EQ(a.ScopeSetActiveTriggerEdge(k, -9), k);
+  EXPECT_EQ(a.ScopeGetActiveTriggerEdge(k), -1);
+  EXPECT_EQ(a.ScopeSetFormSize(k, 100, 5000), k);
+  EXPECT_EQ(a.ScopeGetFormWidth(k), 360);
+  EXPECT_EQ(a.ScopeSetCaption(k, nullptr), k);
+  EXPECT_EQ(a.ScopeSetTrigHoldOffSmplsNum(k, -5), k);
+  EXPECT_EQ(a.ScopeGetTrigHoldOffSmplsNum(k), 0);
+  EXPECT_EQ(a.ScopeDestroy(k), k);
+  EXPECT_EQ(a.ScopeGetPanelState(k), 0);
   Pump();
 }
