@@ -2,6 +2,9 @@
 // automatic sweep and the menu item that shows the group.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "engine/osc.h"
 #include "storage/setting_values.h"
 #include "tests/window/scope_fixture.h"
@@ -193,4 +196,24 @@ TEST_F(TriggerControls, MenuItemShowsAndHidesTheGroup) {
     EXPECT_EQ(ScopeDestroy(k), k);
     Pump(30);
   }
+}
+
+// The edge export steps the edge on the client's thread under the data lock;
+// it must not wait for the window's thread, which may be waiting for that lock.
+TEST_F(TriggerControls, EdgeStepFromAnotherThreadNeverWaitsForTheWindow) {
+  const int32_t k = Create();
+  ASSERT_EQ(ScopeShow(k), k);
+  TMain_Form& f = Form(k);
+  f.BtnTrg.Click();
+  Pump(50);
+  auto done = std::async(std::launch::async, [&] {
+    DataLock data(&f);
+    f.BtnTrgClick();
+  });
+  const bool finished = done.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  Pump(100);  // lets a waiting thread go in any case
+  done.wait();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(f.FOsc.TriggerEnable, -1);
+  EXPECT_EQ(f.BtnTrg.GlyphIndex(), 35);
 }
