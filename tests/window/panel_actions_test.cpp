@@ -122,8 +122,7 @@ TEST_F(PanelActions, ViewShiftIsFiveCellsOfSamplesAtLeastOne) {
   TMain_Form& f = Form(k);
   TOscilloscope& R = f.FOsc;
 
-  // An empty ring: nothing, Busy untouched.
-  R.Busy = false;
+  // An empty ring: no shift.
   f.SpnButLM.OnDownClick();
   f.SpnButRM.OnDownClick();
   EXPECT_EQ(R.ReplotShift, 0);
