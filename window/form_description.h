@@ -90,3 +90,7 @@ extern const TimerSpec kTimers[kTimerCount];
 // Images of the image list the window uses by index.
 constexpr int32_t kImageCount = 39;
 constexpr int32_t kGlyphTriggerOff = 31, kGlyphTriggerRising = 33, kGlyphTriggerFalling = 35;
+// The glyph of the trigger button for an edge (1 rising, -1 falling, 0 off).
+constexpr int32_t TriggerEdgeGlyph(int8_t edge) {
+  return edge == 0 ? kGlyphTriggerOff : edge > 0 ? kGlyphTriggerRising : kGlyphTriggerFalling;
+}

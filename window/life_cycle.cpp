@@ -26,10 +26,6 @@ double SnapRow(double row, int32_t mid, int32_t cell) {
   return static_cast<double>(static_cast<int64_t>(mid) + n * cell);
 }
 
-int32_t EdgeGlyph(int8_t edge) {
-  return edge == 0 ? kGlyphTriggerOff : edge > 0 ? kGlyphTriggerRising : kGlyphTriggerFalling;
-}
-
 }  // namespace
 
 void TMain_Form::FormCreate() {
@@ -69,7 +65,7 @@ bool TMain_Form::Create2(const char* iniFileName, const char* sectionSuffix) {
   } else {
     ChckAutoSweep.SetEnabled(!CheckManStart.Checked());
   }
-  BtnTrg.SetGlyph(&ImgList, EdgeGlyph(R.TriggerEnable));
+  BtnTrg.SetGlyph(&ImgList, TriggerEdgeGlyph(R.TriggerEnable));
   ShowTriggerCtrls();
 
   SaveSetsDialog.initialDir = SaveDialog.initialDir = OpenDialog.initialDir = FStartDir;

@@ -19,8 +19,12 @@
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
 //   connection.cpp         BtnConnectClick, CleanScope, intake helpers
+//   panel_actions.cpp      scale, zero line, view, grid, beam selector actions
+//   trigger_handlers.cpp   edge, source, level, single and automatic sweep
 //   replay.cpp             file replay and selection saving
 //   performance_test.cpp   BtnTestClick
+//   input_map.cpp          keys, mouse wheel, trace-area and ruler mouse
+//   menu.cpp               menu, hints, stay on top, settings save, contact
 #pragma once
 
 #include "platform/win32/win.h"
@@ -93,9 +97,51 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // --- Control panel actions (panel_actions.cpp) --------------------------
   void BindPanelActions();
+  // Handlers enter the data lock and run the action of the same name; an
+  // action does nothing while another one is at work (FOsc.Busy).
+  void UpDownVScaleClick();
+  void UpDownHScaleClick();
+  void BtnUpMoveClick();
+  void BtnUpMoveProc();
+  void BtnDownMoveClick();
+  void BtnDownMoveProc();
+  void BtnLeftMoveClick();
+  void BtnLeftMoveProc();
+  void BtnRightMoveClick();
+  void BtnRightMoveProc();
+  void BtnZeroMoveClick();
+  void BtnZeroMoveProc();
+  void BtnGridSizeUpClick();
+  void BtnGridSizeUpProc();
+  void BtnGridSizeDnClick();
+  void BtnGridSizeDnProc();
+  void BtnFindSignalClick();
+  void BtnFindSignalProc();
+  void BtnOldScaleClick();
+  void BtnOldScaleProc();
+  // Only while beam 1 or 2 is created and shown.
+  void BtnActiveLnClick();
+  // Runs whether or not Busy is set; handles pending messages midway.
+  void BtnActiveLnProc();
+  void CheckBoxDigClick();
+  void ChkHexClick();
+  void EditVolDblClick();
+  // The view moves by `cells` grid cells of samples (positive: newer samples
+  // come in), at least one sample; no Busy or empty-ring test.
+  void ShiftViewByCells(int32_t cells);
 
   // --- Trigger control handlers (trigger_handlers.cpp) --------------------
   void BindTriggerControls();
+  // Steps the edge: off, rising, falling, off. Also run without a click, after
+  // the edge was preset, to apply it.
+  void BtnTrgClick();
+  void BtnTrgBmClick();
+  void EditWaitChange();
+  void CheckManStartClick();
+  void BtnWaitClick();
+  void ChckAutoSweepClick();
+  void TimerWETimer();
+  void TrgItemClick();
 
   // --- Keyboard and mouse map (input_map.cpp) -----------------------------
   void BindInputMap();
@@ -120,20 +166,6 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void OscVertScaleMouseDown(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
   void OscVertScaleMouseMove(kxw::ShiftState shift, int x, int y);
   void OscVertScaleMouseUp(kxw::MouseButton button, kxw::ShiftState shift, int x, int y);
-  // --- Panel action stubs (remove on merge)
-  void UpDownVScaleClick();
-  void BtnGridSizeUpClick();
-  void BtnGridSizeDnClick();
-  void BtnFindSignalClick();
-  void BtnZeroMoveClick();
-  void BtnActiveLnClick();
-  void BtnUpMoveClick();
-  void BtnDownMoveClick();
-  void BtnUpMoveProc();
-  void BtnDownMoveProc();
-  void BtnLeftMoveProc();
-  void BtnRightMoveProc();
-  // --- end of panel action stubs
 
   // --- Menu, hints and window options (menu.cpp) --------------------------
   void BindMenu();

@@ -34,6 +34,12 @@ void Edit::SetText(const std::string& t) {
 
 void Edit::ClearSelection() {
   if (!Handle()) return;
+  // From another thread (which may hold a lock the window's thread waits
+  // for) the request is posted: -1 drops the selection and keeps the caret.
+  if (!OnOwnThread()) {
+    PostMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    return;
+  }
   DWORD start = 0;
   SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
   SendMessageA(Handle(), EM_SETSEL, start, start);

@@ -23,7 +23,8 @@ class Edit : public Control, public IEdit {
   // The text (window thread). Setting it raises OnChange, as typing does.
   std::string Text() const;
   void SetText(const std::string& t);
-  // Cursor kept where the selection started, nothing selected.
+  // Cursor kept where the selection started, nothing selected (posted from
+  // another thread).
   void ClearSelection();
   void SelectAll();
 
