@@ -143,34 +143,6 @@ bool FocusLevelEdit(TMain_Form& f) {
   return f.EditWait.Visible() && f.EditWait.Enabled() && f.EditWait.SetFocus();
 }
 
-// One step of the edge cycle off -> rising -> falling -> off, with what a
-// click on "Trigger" does besides: glyph, enabling of the trigger controls,
-// hold-off restart, sweep state and the level edit's focus.
-void StepTriggerEdge(TMain_Form& f) {
-  DataLock data(&f);
-  TOscilloscope& R = f.FOsc;
-  R.TriggerEnable = R.TriggerEnable == 0 ? 1 : R.TriggerEnable == 1 ? -1 : 0;
-  const bool on = R.TriggerEnable != 0;
-  f.BtnTrg.SetGlyph(&f.ImgList, !on ? kGlyphTriggerOff : R.TriggerEnable > 0 ? kGlyphTriggerRising
-                                                                               : kGlyphTriggerFalling);
-  if (FocusLevelEdit(f)) f.EditWait.ClearSelection();
-  f.EditWait.SetEnabled(on);
-  f.BtnTrgBm.SetEnabled(on);
-  f.CheckManStart.SetEnabled(on);
-  f.BtnWait.SetEnabled(f.CheckManStart.Enabled() && f.CheckManStart.Checked());
-  R.HoldOffCount = 0;
-  if (on) {
-    f.ChckAutoSweep.SetEnabled(!f.CheckManStart.Checked());
-    R.WaitTrigger = true;
-  } else {
-    f.ChckAutoSweep.SetEnabled(false);
-    R.Armed = true;
-    R.WaitTrigger = false;
-  }
-  FocusLevelEdit(f);
-  f.EditWait.ClearSelection();
-}
-
 // A caption is at most this many bytes of the client's text.
 constexpr size_t kCaptionMax = 251;
 
@@ -396,7 +368,7 @@ KX_EXPORT ScopeSetActiveTriggerEdge(int32_t k, int32_t edge) {
     TriggerControlsShown shown(f);
     shown.KeepEditState();
     f.FOsc.TriggerEnable = edge > 0 ? 0 : edge < 0 ? 1 : -1;   // the step before the wanted edge
-    StepTriggerEdge(f);
+    f.BtnTrgClick();
     return k;
   });
 }

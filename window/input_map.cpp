@@ -114,15 +114,7 @@ void TMain_Form::RunInputAction(InputAction a) {
     UpDownHScale.SetPosition(UpDownHScale.Position() + d);
     OscSetHorScale(R, UpDownHScale.Position());
   };
-  // Neither tests nor sets Busy, and acts on an empty ring too.
-  auto viewShift = [&R](int32_t cells) {
-    R.ReplotShift = OscRound(cells * R.TimeSamplesPerCell);
-    if (R.ReplotShift == 0) R.ReplotShift = cells > 0 ? 1 : -1;
-    R.SweepX -= R.ReplotShift * R.PixPerSample;
-    OscClearColumns(R);
-    OscClearScreen(R);
-    OscReplot(R);
-  };
+
   // Unlike the panel's move, the lines are not snapped back to the grid.
   auto moveZeroLines = [&R](int32_t d) {
     if (R.ActiveLn == 3) {
@@ -152,8 +144,8 @@ void TMain_Form::RunInputAction(InputAction a) {
     case Action::PrevScale: OscPrevScale(R); break;
     case Action::ToggleJaggies: CheckBoxDig.SetChecked(!CheckBoxDig.Checked()); break;
     case Action::SaveSettings: SaveScopeSettings(*this, Settings); break;
-    case Action::ViewShiftLeft: viewShift(+5); break;
-    case Action::ViewShiftRight: viewShift(-5); break;
+    case Action::ViewShiftLeft: ShiftViewByCells(+5); break;
+    case Action::ViewShiftRight: ShiftViewByCells(-5); break;
     case Action::ZeroLinesUp: moveZeroLines(-R.GridCellPixelsSize); break;
     case Action::ZeroLinesDown: moveZeroLines(R.GridCellPixelsSize); break;
     case Action::WheelZeroUp: BtnUpMoveProc(); break;
