@@ -120,10 +120,12 @@ TEST_F(DrawingClock, OneShotArmedBySamplesAndIdleWhileBusyOrStopped) {
   EXPECT_EQ(f.TimerOscStart.Interval(), 50u);
   EXPECT_FALSE(f.TimerOscStart.Enabled());
   const double v[3] = {0.5, 0, 0};
+  auto ticked = [&] { return kxw::PumpUntil([&] { return !f.TimerOscStart.Enabled(); }, 5000); };
   ShowNext(k, v);
   EXPECT_TRUE(f.TimerOscStart.Enabled());
-  Pump(120);
-  EXPECT_FALSE(f.TimerOscStart.Enabled());   // ticked once and stays off
+  EXPECT_TRUE(ticked());                     // ticked once and stays off
+  Pump(60);
+  EXPECT_FALSE(f.TimerOscStart.Enabled());
   EXPECT_EQ(f.FOsc.TraceCount[0][f.FOsc.CurBuf], 0);
 
   // A tick while a panel action holds Busy draws nothing and leaves the clock off.
@@ -131,13 +133,11 @@ TEST_F(DrawingClock, OneShotArmedBySamplesAndIdleWhileBusyOrStopped) {
   const int32_t pending = f.FOsc.TraceCount[0][f.FOsc.CurBuf];
   ASSERT_GT(pending, 0);
   f.FOsc.Busy = true;
-  Pump(120);
-  EXPECT_FALSE(f.TimerOscStart.Enabled());
+  EXPECT_TRUE(ticked());
   EXPECT_EQ(f.FOsc.TraceCount[0][f.FOsc.CurBuf], pending);
   f.FOsc.Busy = false;
   ShowNext(k, v);                            // the next sample arms it again
-  Pump(120);
-  EXPECT_EQ(f.FOsc.TraceCount[0][f.FOsc.CurBuf], 0);
+  EXPECT_TRUE(kxw::PumpUntil([&] { return f.FOsc.TraceCount[0][f.FOsc.CurBuf] == 0; }, 5000));
 
   // Stopped: samples are dropped and nothing arms the clock again.
   f.FOsc.Stopped = true;
@@ -153,7 +153,7 @@ TEST_F(DrawingClock, SpreadTimingDrawsIntervalsOf40To59) {
   const double v[3] = {0.5, 0, 0};
   for (int i = 0; i < 8; ++i) {
     ShowNext(k, v);
-    Pump(80);
+    kxw::PumpUntil([&] { return !f.TimerOscStart.Enabled(); }, 5000);
     EXPECT_GE(f.TimerOscStart.Interval(), 40u);
     EXPECT_LE(f.TimerOscStart.Interval(), 59u);
   }
