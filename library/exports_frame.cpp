@@ -15,6 +15,12 @@ KX_EXPORT AtOpenLib(int32_t) {
     if (Slots.LibLock) return kSlotCount;
     Slots.LibLock = new (std::nothrow) SlotLock;
     if (!Slots.LibLock) return -1;
+    // Once opened, the library stays loaded until the process ends: a
+    // client's FreeLibrary must not unmap the code of windows, timers and
+    // workers that may still be alive.
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&AtOpenLib), &self);
     for (int k = 1; k <= kSlotCount; ++k) {
       Slots.SlotDumpMode[k] = false;
       Slots.SlotActive[k] = false;

@@ -133,3 +133,20 @@ TEST(Client, ConfigurationThroughTheExportTable) {
   EXPECT_EQ(a.ScopeGetPanelState(k), 0);
   Pump();
 }
+
+// Last: the client lets go of the library with a scope still open. The library
+// stays loaded, so its window goes on handling messages without harm.
+TEST(Client, FreeLibraryWithAScopeStillOpenDoesNotUnloadIt) {
+  KalvitrexApi& a = Api();
+  const int k = a.ScopeCreate(0, nullptr, nullptr);
+  ASSERT_GT(k, 0);
+  a.ScopeShow(k);
+  HMODULE m = a.module;
+  a.Unload();
+  EXPECT_NE(GetModuleHandleA("Kalvitrex.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("Kalvitrex.dll"), m);
+  Pump();
+  HWND w = FindWindowA(nullptr, "   Oscilloscope");
+  if (w) SendMessageA(w, WM_PAINT, 0, 0);
+  Pump();
+}
