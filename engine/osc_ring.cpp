@@ -108,10 +108,19 @@ double OscScaleTab(int32_t i) {
 
 int32_t OscScaleIndex(double X) {
   const double a = std::fabs(X);
-  auto q = [a](int32_t k) { return std::fabs(1.0 - a / OscStepScale(k)); };
-  // NaN compares false everywhere, so a NaN stays at the first step.
+  // Zero is equally far from every step, and NaN from none: the first step.
+  if (!(a > 0)) return kScaleMin;
+  // Between two neighbouring scales s1 > s2 the ratio measure |1 - a / s|
+  // changes sides at their harmonic mean, which goes to the larger scale.
+  // Walking the boundaries gives the same steps as comparing the measures,
+  // also where the measures themselves round to 1 (values far below the
+  // finest scale belong to it).
   int32_t k = kScaleMin;
-  while (k < kScaleMax && q(k + 1) < q(k)) ++k;
+  while (k < kScaleMax) {
+    const double s1 = OscStepScale(k), s2 = OscStepScale(k + 1);
+    if (a >= 2 * s1 * s2 / (s1 + s2)) break;
+    ++k;
+  }
   return k;
 }
 

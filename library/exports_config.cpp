@@ -125,14 +125,8 @@ class BusyScope {
   bool was_;
 };
 
-// The step of lo..hi nearest to |x|. A magnitude below the finest step's
-// scale takes the finest step: far enough below it the ratio measure no
-// longer tells the steps apart and would answer the coarsest one.
-int32_t NearestStep(double x, int32_t lo, int32_t hi) {
-  const double a = std::fabs(x);
-  if (a > 0 && a < OscStepScale(hi)) return hi;
-  return std::clamp(OscScaleIndex(x), lo, hi);
-}
+// The step of lo..hi nearest to |x|.
+int32_t NearestStep(double x, int32_t lo, int32_t hi) { return std::clamp(OscScaleIndex(x), lo, hi); }
 
 bool BeamInRange(int32_t beam) { return beam >= 0 && beam <= 2; }
 bool SourceInRange(int32_t source) { return source >= 0 && source <= 3; }

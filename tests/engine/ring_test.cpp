@@ -105,7 +105,7 @@ TEST(ScaleSeries, NearestStep) {
   struct { double x; int32_t step; } cases[] = {
       {20, 0}, {14, 0}, {13.3, 1}, {0.0000006, 23}, {-50, -1}, {0, -23}, {3e9, -23},
       {1e9, -23}, {5e-7, 23}, {1, 4}, {0.1, 7}, {20000, -9}, {-0.5, 5},
-      {std::numeric_limits<double>::infinity(), -23}, {std::nan(""), -23}};
+      {std::numeric_limits<double>::infinity(), -23}, {std::nan(""), -23}, {1e-300, 23}, {-5e-324, 23}};
   for (auto c : cases) EXPECT_EQ(OscScaleIndex(c.x), c.step) << c.x;
 }
 
