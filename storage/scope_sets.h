@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include <cstdio>
+
+#include "engine/osc_state.h"
 #include "platform/ports.h"
 
 struct TScopeSets {
@@ -24,3 +27,18 @@ struct TScopeSets {
   // Replay pacing: v > 0 sleeps 6 * v ms after every 8th line read.
   int32_t ReadDelayPerSample = 0;
 };
+
+// The engine's live copies of the appearance: colours and ruler font.
+inline void ApplyAppearance(TOscilloscope& R, const TScopeSets& S) {
+  R.BackColor = S.OscBackColor;
+  R.GridColor = S.OscGridColor;
+  R.HorScaleColor = S.OscHorScaleColor;
+  R.ZeroLineColor = S.OscZeroLineColor;
+  std::snprintf(R.VrulFontName, sizeof R.VrulFontName, "%s", S.OscVrulFontName.c_str());
+  R.VrulFontSize = S.OscVrulFontSize;
+  R.VrulFontStyle = S.OscVrulFontStyle;
+  R.BeamColor[0] = S.OscBeam0Color;
+  R.BeamColor[1] = S.OscBeam1Color;
+  R.BeamColor[2] = S.OscBeam2Color;
+  R.VrulGenFontColor = S.OscVrulGenFontColor;
+}

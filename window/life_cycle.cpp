@@ -177,17 +177,7 @@ bool TMain_Form::OscInit() {
   R.Host = this;
   R.PenWidth = 1;
 
-  R.BackColor = FSets.OscBackColor;
-  R.GridColor = FSets.OscGridColor;
-  R.HorScaleColor = FSets.OscHorScaleColor;
-  R.ZeroLineColor = FSets.OscZeroLineColor;
-  snprintf(R.VrulFontName, sizeof R.VrulFontName, "%s", FSets.OscVrulFontName.c_str());
-  R.VrulFontSize = FSets.OscVrulFontSize;
-  R.VrulFontStyle = FSets.OscVrulFontStyle;
-  R.BeamColor[0] = FSets.OscBeam0Color;
-  R.BeamColor[1] = FSets.OscBeam1Color;
-  R.BeamColor[2] = FSets.OscBeam2Color;
-  R.VrulGenFontColor = FSets.OscVrulGenFontColor;
+  ApplyAppearance(R, FSets);
   EditVol.SetColor(R.BackColor);
   EditVol.SetFontColor(R.BeamColor[0]);
   LabelHG.SetFontColor(R.HorScaleColor);

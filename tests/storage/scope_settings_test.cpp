@@ -56,14 +56,7 @@ std::string DefaultState() {
 void ApplyLikeInit(SettingsFixture& f, int32_t screenHeight) {
   TOscilloscope& R = f.R;
   const TScopeSets& S = f.W.FSets;
-  R.BackColor = S.OscBackColor;
-  R.GridColor = S.OscGridColor;
-  R.HorScaleColor = S.OscHorScaleColor;
-  R.BeamColor[0] = S.OscBeam0Color;
-  R.BeamColor[1] = S.OscBeam1Color;
-  R.BeamColor[2] = S.OscBeam2Color;
-  R.VrulGenFontColor = S.OscVrulGenFontColor;
-  R.ZeroLineColor = S.OscZeroLineColor;
+  ApplyAppearance(R, S);
   f.win.font = TFontSpec{S.OscVrulFontName, S.OscVrulFontSize, S.OscVrulFontStyle};
   R.ScreenHeight = screenHeight;
   for (int b = 0; b < 3; ++b) {
