@@ -15,9 +15,6 @@
 
 namespace {
 
-// The title of the library's message boxes.
-constexpr const char* kAppTitle = "Kalvitrex";
-
 // Fixed global memory, as the rings are specified to use.
 class GlobalBlockAllocator : public IBlockAllocator {
  public:
@@ -322,7 +319,7 @@ int32_t TMain_Form::Random(int32_t n) {
 
 void TMain_Form::ShowMessage(const char* text) {
   kxw::LowerWhileModal lower(Form.Handle());
-  kxw::MessageBoxModal(Form.Handle(), text ? text : "", kAppTitle, MB_OK);
+  kxw::ShowMessage(Form.Handle(), text ? text : "");
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "engine/osc.h"
 #include "tests/window/later.h"
+#include "platform/win32/app.h"
 #include "tests/window/scope_fixture.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(Replay, MissingFileIsForgottenWithAMessage) {
   f.BtnRd.Click();
   ASSERT_EQ(modals.size(), 1u);
   EXPECT_EQ(modals[0].text, "Error of file opening.");
-  EXPECT_EQ(modals[0].caption, "Kalvitrex");
+  EXPECT_EQ(modals[0].caption, kxw::ApplicationTitle());
   EXPECT_EQ(f.FReadFileName, "");
   EXPECT_FALSE(f.BtnRd.Enabled());
   EXPECT_EQ(f.Form.Caption(), "   " + f.FCaptionText);

@@ -96,6 +96,38 @@ TEST_F(WindowLifeCycle, CloseBoxMinimisesAndTheScopeGoesOn) {
   EXPECT_EQ(OscBufCount(f.FOsc), 10);
 }
 
+// While the window is minimised its position and size are those it gets back
+// when it is restored: set there, read there, and kept at the restore.
+TEST_F(WindowLifeCycle, PlacementSetWhileMinimisedIsTheRestoredOne) {
+  const int32_t k = Create();
+  ASSERT_EQ(ScopeShow(k), k);
+  Pump();
+  TMain_Form& f = Form(k);
+  SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
+  Pump();
+  ASSERT_TRUE(f.Form.Minimized());
+  EXPECT_EQ(ScopeSetFormPos(k, 125, 79), k);
+  EXPECT_EQ(ScopeSetFormSize(k, 701, 455), k);
+  Pump();
+  const struct { const char* what; int32_t (__stdcall* get)(int32_t); int32_t want; } getters[] = {
+      {"left", ScopeGetFormLeft, 125}, {"top", ScopeGetFormTop, 79},
+      {"width", ScopeGetFormWidth, 701}, {"height", ScopeGetFormHeight, 455}};
+  for (const auto& g : getters) EXPECT_EQ(g.get(k), g.want) << "minimised, " << g.what;
+  ASSERT_EQ(ScopeShow(k), k);
+  Pump();
+  EXPECT_FALSE(f.Form.Minimized());
+  RECT r;
+  GetWindowRect(f.Handle(), &r);
+  EXPECT_EQ(r.left, 125);
+  EXPECT_EQ(r.top, 79);
+  EXPECT_EQ(r.right - r.left, 701);
+  EXPECT_EQ(r.bottom - r.top, 455);
+  for (const auto& g : getters) EXPECT_EQ(g.get(k), g.want) << "restored, " << g.what;
+  // The trace area was laid out for the restored size.
+  EXPECT_EQ(f.FOsc.ScreenHeight, f.OscPaintBox.Height());
+  EXPECT_EQ(f.Panel1.Width(), f.Form.ClientWidth() - 4);
+}
+
 TEST_F(WindowLifeCycle, LateDestructionLeavesTheNewScopeOfTheSlotAlone) {
   const int32_t k = Create();
   ASSERT_GT(k, 0);
