@@ -257,6 +257,12 @@ LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM l
 // Intake helpers
 // ---------------------------------------------------------------------------
 
+void TMain_Form::ShowCaption() {
+  std::string caption = "   " + FCaptionText;
+  if (!FReadFileName.empty()) caption += ",  file for reading: " + FReadFileName;
+  Form.SetCaption(caption);
+}
+
 void TMain_Form::Rendezvous() {
   if (Form.Created()) SendMessageA(Form.Handle(), WM_NULL, 0, 0);
 }
