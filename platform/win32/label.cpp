@@ -45,6 +45,11 @@ void Label::ApplySync(unsigned bits) {
   Control::ApplySync(bits);
 }
 
+void Label::FontChanged() {
+  fittedFrom_ = nullptr;   // a new font handle may reuse the old one's value
+  Control::FontChanged();
+}
+
 HFONT Label::TextFont() {
   const HFONT own = FontHandle();
   const std::string text = Caption();

@@ -42,6 +42,7 @@ class Label : public Control, public ILabel {
  protected:
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void ApplySync(unsigned bits) override;
+  void FontChanged() override;
 
  private:
   enum : unsigned { kSyncFont = kSyncFirstKind };

@@ -26,7 +26,20 @@ struct AllocatorSwap {
 
 }  // namespace
 
-using WindowLifeCycle = ScopeTest;
+class WindowLifeCycle : public ScopeTest {
+ protected:
+  // A shown scope closed with its close box (which minimises it).
+  TMain_Form& ClosedScope(int32_t& k) {
+    k = Create();
+    EXPECT_GT(k, 0);
+    EXPECT_EQ(ScopeShow(k), k);
+    Pump();
+    TMain_Form& f = Form(k);
+    SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    return f;
+  }
+};
 
 TEST_F(WindowLifeCycle, TraceAreaLayoutAfterInitialisation) {
   const int32_t k = Create();
@@ -82,13 +95,8 @@ TEST_F(WindowLifeCycle, AllocationFailureAtMinimumFailsCreationAfterWarnings) {
 }
 
 TEST_F(WindowLifeCycle, CloseBoxMinimisesAndTheScopeGoesOn) {
-  const int32_t k = Create();
-  ASSERT_GT(k, 0);
-  ASSERT_EQ(ScopeShow(k), k);
-  Pump();
-  TMain_Form& f = Form(k);
-  SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
-  Pump();
+  int32_t k = 0;
+  TMain_Form& f = ClosedScope(k);
   EXPECT_TRUE(f.Form.Minimized());
   EXPECT_EQ(Slots.SlotForms[k].load(), &f);
   const double v[3] = {1, 2, 3};
@@ -99,12 +107,8 @@ TEST_F(WindowLifeCycle, CloseBoxMinimisesAndTheScopeGoesOn) {
 // While the window is minimised its position and size are those it gets back
 // when it is restored: set there, read there, and kept at the restore.
 TEST_F(WindowLifeCycle, PlacementSetWhileMinimisedIsTheRestoredOne) {
-  const int32_t k = Create();
-  ASSERT_EQ(ScopeShow(k), k);
-  Pump();
-  TMain_Form& f = Form(k);
-  SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
-  Pump();
+  int32_t k = 0;
+  TMain_Form& f = ClosedScope(k);
   ASSERT_TRUE(f.Form.Minimized());
   EXPECT_EQ(ScopeSetFormPos(k, 125, 79), k);
   EXPECT_EQ(ScopeSetFormSize(k, 701, 455), k);
