@@ -296,12 +296,16 @@ bool SetRestoredRect(HWND w, const RECT& screen) {
 void Control::UpdateCachedBounds() {
   if (!wnd_) return;
   RECT r;
-  if (!(parent_ == nullptr && IsIconic(wnd_) && RestoredRect(wnd_, r))) GetWindowRect(wnd_, &r);
+  const bool restored = parent_ == nullptr && IsIconic(wnd_) && RestoredRect(wnd_, r);
+  if (!restored) GetWindowRect(wnd_, &r);
   if (parent_ && parent_->wnd_) MapWindowPoints(HWND_DESKTOP, parent_->wnd_, reinterpret_cast<POINT*>(&r), 2);
   left_ = r.left;
   top_ = r.top;
   width_ = r.right - r.left;
   height_ = r.bottom - r.top;
+  // A minimised form keeps the client size its children are laid out for,
+  // so that its restore lays them out again only when the size changed.
+  if (restored) return;
   RECT c;
   GetClientRect(wnd_, &c);
   clientW_ = c.right;

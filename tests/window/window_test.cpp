@@ -102,6 +102,13 @@ TEST_F(WindowLifeCycle, CloseBoxMinimisesAndTheScopeGoesOn) {
   const double v[3] = {1, 2, 3};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(ShowNext(k, v), k);
   EXPECT_EQ(OscBufCount(f.FOsc), 10);
+  // Restored to the same size, the window is not laid out again: the scale
+  // history survives.
+  f.BtnOldScale.SetEnabled(true);
+  ASSERT_EQ(ScopeShow(k), k);
+  Pump();
+  EXPECT_FALSE(f.Form.Minimized());
+  EXPECT_TRUE(f.BtnOldScale.Enabled());
 }
 
 // While the window is minimised its position and size are those it gets back
