@@ -279,10 +279,7 @@ void OscFindSignal(TOscilloscope& R) {
   } else {
     R.ZeroY[b] += d;
   }
-  OscDrawRuler(R);
-  OscClearColumns(R);
-  OscClearScreen(R);
-  OscReplot(R);
+  OscRedraw(R, kRedrawScale);
 }
 
 void OscCopyToClipboard(TOscilloscope& R) {
@@ -296,27 +293,28 @@ void OscCopyToClipboard(TOscilloscope& R) {
     R.Host->ShowMessage("Amount of samples is to big (more than 2048).\rCopying to clipboard is cancelled.");
     return;
   }
-  auto put = [&R](char* out, size_t cap, double v) {
-    if (R.ShowOscHexVal) {
-      const std::string hex = OscHexStr(v);
-      std::strncpy(out, hex.c_str(), cap - 1);
-      out[cap - 1] = '\0';
-      return std::strlen(out);
-    }
-    return OscFixedText(out, cap, v, 10);
-  };
-  for (int32_t p = i; p <= j; ++p) {
-    const double v[3] = {OscBufGet(R, p), R.GetValue1, R.GetValue2};
-    const int fields = R.ShowThirdBeam ? 3 : R.ShowSecondBeam ? 2 : 1;
-    char line[3 * 64];
-    size_t n = 0;
-    for (int b = 0; b < fields; ++b) {
-      if (b > 0) line[n++] = '\t';
-      n += put(line + n, 64, v[b]);
-    }
-    line[n] = '\0';
-    memo->AddLine(line);
-  }
+  for (int32_t p = i; p <= j; ++p) memo->AddLine(OscSelectionLine(R, p, TSelectionForm::Clipboard).c_str());
   memo->CopyAllToClipboard();
   memo->Clear();
+}
+
+std::string OscSelectionLine(TOscilloscope& R, int32_t p, TSelectionForm form) {
+  const double v[3] = {OscBufGet(R, p), R.GetValue1, R.GetValue2};
+  const int fields = R.ShowThirdBeam ? 3 : R.ShowSecondBeam ? 2 : 1;
+  std::string line;
+  for (int b = 0; b < fields; ++b) {
+    if (b > 0) line += '\t';
+    std::string t;
+    if (R.ShowOscHexVal) {
+      t = OscHexStr(v[b]);
+    } else {
+      char buf[400];   // the widest double in fixed point with 10 decimals fits
+      t.assign(buf, OscFixedText(buf, sizeof buf, v[b], 10));
+    }
+    size_t lead = 0;
+    if (form == TSelectionForm::File)
+      while (lead < t.size() && static_cast<unsigned char>(t[lead]) < '+') ++lead;
+    line.append(t, lead, std::string::npos);
+  }
+  return line;
 }

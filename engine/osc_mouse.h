@@ -6,6 +6,8 @@
 //   OscNextReadoutBeam   the readout shows the next shown beam
 //   OscFindSignal        move a zero line so that the last sample lies mid-screen
 //   OscCopyToClipboard   the selected samples as text to the clipboard
+//   OscSelectionLine     one selected sample as a line of the clipboard text
+//                        or of the selection file
 //   OscHexStr            a value as "$" and 8 hexadecimal digits (32-bit pattern)
 #pragma once
 
@@ -26,6 +28,15 @@ void OscDrawZoomRect(TOscilloscope& R);
 void OscNextReadoutBeam(TOscilloscope& R);
 void OscFindSignal(TOscilloscope& R);
 void OscCopyToClipboard(TOscilloscope& R);
+
+// The clipboard keeps the "$" of the hexadecimal form; the selection file
+// drops every leading character of a value below "+" (so also that "$").
+enum class TSelectionForm { Clipboard, File };
+// The line of the sample at ring position p, without a line end: beam 0's
+// text; a TAB and beam 1's when beam 1 or 2 is shown; a TAB and beam 2's when
+// beam 2 is shown. A value is its OscHexStr text while ShowOscHexVal is set,
+// else fixed point with 10 decimals.
+std::string OscSelectionLine(TOscilloscope& R, int32_t p, TSelectionForm form);
 std::string OscHexStr(double V);
 
 // The readout's decimal text: 8 decimals, a blank before a value that does

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/osc_grid.h"
 #include "engine/osc_math.h"
 #include "engine/osc_ring.h"
 #include "engine/osc_sweep.h"
@@ -28,6 +29,17 @@ void OscReadoutRefresh(TOscilloscope& R) {
   if (!t || t->Enabled()) return;
   if (t->Interval() != kReadoutIntervalMs) t->SetInterval(kReadoutIntervalMs);
   t->SetEnabled(true);
+}
+
+void OscRedraw(TOscilloscope& R, uint32_t steps) {
+  if (steps & kRedrawSnap) OscSnapZeroLines(R);
+  if (steps & kRedrawRuler) OscDrawRuler(R);
+  if (steps & kRedrawColumns) OscClearColumns(R);
+  if (steps & kRedrawGrid) OscBuildGrid(R);
+  if (!(steps & kRedrawTraces)) return;
+  CanvasLock hold(R.PlotCanvas);
+  if (steps & kRedrawScreen) OscClearScreen(R);
+  if (steps & kRedrawReplot) OscReplot(R);
 }
 
 int OscRulerDecimals(double unitsPerCell) {
@@ -108,8 +120,6 @@ void OscDrawRuler(TOscilloscope& R) {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-constexpr int32_t kReplotPiece = 8000;
 
 void SampleRows(const TOscilloscope& R, double v0, int32_t (&y)[3]) {
   y[0] = OscValueRow(R.ZeroY[0], v0, R.PixPerUnit[0]);
@@ -215,9 +225,9 @@ void OscReplot(TOscilloscope& R) {
       OscAddPoint(R, R.Traces[b].Points[cur], R.TraceCount[b], y[b], d + kTraceMargin, prevX);
 
     const bool full = d - pps >= R.ScreenWidth - kTraceMargin;
-    if (full || k == n || R.TraceCount[0][cur] >= kReplotPiece) {
+    if (full || k == n || R.TraceCount[0][cur] >= kTracePiece) {
       if (R.TraceCount[0][cur] >= 1) OscDrawCurrent(R, penWidth);
-      if (R.TraceCount[0][cur] >= kReplotPiece) {
+      if (R.TraceCount[0][cur] >= kTracePiece) {
         for (int b = 0; b < 3; ++b) R.TraceCount[b][-1] = R.TraceCount[b][1] = 0;
         R.FlushedInPieces = true;
       }

@@ -8,14 +8,6 @@
 
 namespace {
 
-// The redraw after a change of scale or view that keeps the zero lines.
-void Redraw(TOscilloscope& R) {
-  OscDrawRuler(R);
-  OscClearColumns(R);
-  OscClearScreen(R);
-  OscReplot(R);
-}
-
 inline int32_t Mid(const TOscilloscope& R) { return R.ScreenHeight / 2; }
 
 // The step among lo..hi whose scale factor lies nearest to target, among
@@ -50,15 +42,14 @@ void OscSetVertScales(TOscilloscope& R, int32_t I0, int32_t I1, int32_t I2) {
     if (cell >= 1) R.ZeroY[b] = OscGridRow(m, (old / R.BeamVertScale[b]) * (R.ZeroY[b] - m) / cell, cell);
     R.VertIdxApplied[b] = idx[b];
   }
-  OscSnapZeroLines(R);
-  Redraw(R);
+  OscRedraw(R, kRedrawAll);
 }
 
 void OscSetHorScale(TOscilloscope& R, int32_t I) {
   const double old = R.TimeSamplesPerCell;
   R.TimeSamplesPerCell = OscStepScale(I);
   R.SweepX = R.SweepX * old / R.TimeSamplesPerCell;
-  Redraw(R);
+  OscRedraw(R, kRedrawScale);
   R.HorIdxApplied = I;
 }
 
@@ -84,13 +75,7 @@ void OscGridSize(TOscilloscope& R, bool Up, int32_t NewSize) {
   R.GridCellPixelsSize = newV;
   R.HorCellPixels = newH;
 
-  OscSnapZeroLines(R);
-  OscDrawRuler(R);
-  OscClearColumns(R);
-  OscBuildGrid(R);
-  CanvasLock hold(R.PlotCanvas);
-  OscClearScreen(R);
-  OscReplot(R);
+  OscRedraw(R, kRedrawAll | kRedrawGrid);
 }
 
 void OscResize(TOscilloscope& R) {
@@ -107,17 +92,13 @@ void OscResize(TOscilloscope& R) {
   const int32_t cell = R.GridCellPixelsSize;
   if (cell >= 1)
     for (int b = 0; b < 3; ++b) R.ZeroY[b] = OscGridRow(newMid, (R.ZeroY[b] - oldMid) / cell, cell);
-  OscSnapZeroLines(R);
-  OscDrawRuler(R);
-  OscClearColumns(R);
-  OscBuildGrid(R);
+  // The repaint is the window's.
+  OscRedraw(R, kRedrawSnap | kRedrawRuler | kRedrawColumns | kRedrawGrid);
 }
 
 void OscSetJaggies(TOscilloscope& R, bool On) {
   R.ShowOscJaggies = On;
-  OscClearColumns(R);
-  OscClearScreen(R);
-  OscReplot(R);
+  OscRedraw(R, kRedrawView);
 }
 
 void OscZoomRect(TOscilloscope& R) {
@@ -184,7 +165,7 @@ void OscZoomRect(TOscilloscope& R) {
     }
   }
 
-  if (horChanged && !vertApplied) Redraw(R);
+  if (horChanged && !vertApplied) OscRedraw(R, kRedrawScale);
   if (changed) {
     R.History.HistPush1 = saved[1];
     R.History.HistPush2 = saved[2];
@@ -211,7 +192,7 @@ void OscPrevScale(TOscilloscope& R) {
     R.BeamVertScale[b] = OscStepScale(e[b].VertIdx);
   }
   // The ruler still sees the applied indices from before the restore.
-  Redraw(R);
+  OscRedraw(R, kRedrawScale);
   for (int b = 0; b < 3; ++b) R.VertIdxApplied[b] = e[b].VertIdx;
   if (OscHistCount(R.History) == 0) R.PBtnOldScale->SetEnabled(false);
 }

@@ -27,6 +27,9 @@ constexpr double kEmptyColumn = -1999999999.0;
 constexpr int kMaxColumns = 5121;
 // Points per polyline buffer (grid, traces, scratch).
 constexpr int kMaxPoints = 8192;
+// The traces are drawn in pieces of at most this many points per beam, by
+// the add-sample step (its flush threshold) and by the replot alike.
+constexpr int32_t kTracePiece = 8000;
 // Left margin of the traces in pixels.
 constexpr int kTraceMargin = 4;
 // Room for history capacities up to 23.

@@ -7,7 +7,6 @@
 namespace {
 
 // A threshold above this could overflow a buffer: a sample adds two points.
-constexpr int32_t kFlushMax = 8000;
 constexpr double kSweepXWrap = 1999999999.0;
 
 // Sets a re-entry flag for the extent of a call and puts back what it was, so
@@ -268,7 +267,7 @@ void OscAddSample(TOscilloscope& R, double Value0) {
   if (R.ShowThirdBeam) OscAddPoint(R, R.Traces[2].Points[cur], R.TraceCount[2], y2, d + kTraceMargin, prevX);
   ArmClock(R);
 
-  const int32_t threshold = R.FlushThreshold < kFlushMax ? R.FlushThreshold : kFlushMax;
+  const int32_t threshold = R.FlushThreshold < kTracePiece ? R.FlushThreshold : kTracePiece;
   if (R.TraceCount[0][cur] >= threshold) FlushAtThreshold(R);
 
   OscBufAdd(R, Value0);

@@ -278,9 +278,7 @@ KX_EXPORT ScopeSetCellSampleSize(int32_t k, double samples) {
 KX_EXPORT ScopeSetCaption(int32_t k, const char* text) {
   return SetterFrame(k, [=](TMain_Form& f) {
     f.FCaptionText = CaptionCopy(text);
-    std::string caption = "   " + f.FCaptionText;
-    if (!f.FReadFileName.empty()) caption += ",  file for reading: " + f.FReadFileName;
-    f.Form.SetCaption(caption);
+    f.ShowCaption();
     return k;
   });
 }
@@ -316,11 +314,7 @@ KX_EXPORT ScopeSetAmpOffset(int32_t k, int32_t beam, double offset) {
     const int32_t cell = R.GridCellPixelsSize;
     const double row = mid - off * R.PixPerUnit[beam];
     R.ZeroY[beam] = cell >= 1 ? OscGridRow(mid, (row - mid) / cell, cell) : row;
-    OscSnapZeroLines(R);
-    OscDrawRuler(R);
-    OscClearColumns(R);
-    OscClearScreen(R);
-    OscReplot(R);
+    OscRedraw(R, kRedrawAll);
     return k;
   });
 }

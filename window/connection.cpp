@@ -44,8 +44,6 @@ void TMain_Form::CleanScope() {
   for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
   R.ZoomRect = TRect{0, 0, 0, 0};
   R.SelRect.Left = R.SelRect.Right = kTraceMargin;
-  OscClearColumns(R);
-  OscClearScreen(R);
-  OscReplot(R);
+  OscRedraw(R, kRedrawView);
   R.Busy = false;
 }

@@ -8,11 +8,9 @@ void TMain_Form::InterceptControls() {
   const int32_t k = FOsc.SlotNo;
   if (!SlotInRange(k) || !Slots.SlotHookLock[k] || !Slots.SlotDataLock[k]) return;
   kxw::Guard hook(*Slots.SlotHookLock[k]);
-  FSavedWndProcs[0] = reinterpret_cast<void*>(GetWindowLongPtrA(Form.Handle(), GWLP_WNDPROC));
   SlotLock* data = Slots.SlotDataLock[k];
-  auto wrap = [&](ControlId id) {
-    kxw::ProcWrapper& w = wrappers_[id];
-    w.Install(ControlOf(id).Handle(), [this, data](const kxw::WndMsg& m, const kxw::ProcWrapper::Next& next) -> LRESULT {
+  for (ControlId id : kWrapOrder) {
+    wrappers_[id].Install(ControlOf(id).Handle(), [this, data](const kxw::WndMsg& m, const kxw::ProcWrapper::Next& next) -> LRESULT {
       HandlerScope h(*this);
       kxw::Guard g(*data);
       try {
@@ -22,9 +20,5 @@ void TMain_Form::InterceptControls() {
         return 0;
       }
     });
-    FSavedWndProcs[id] = reinterpret_cast<void*>(w.Original());
-  };
-  for (int id = kPanel1; id <= kLabelHG; ++id) wrap(static_cast<ControlId>(id));
-  wrap(kBtnConnect);
-  wrap(kMemoClipBrd);
+  }
 }

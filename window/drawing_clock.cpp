@@ -27,8 +27,7 @@ void TMain_Form::FormRestProc() {
   R.Busy = true;
   {
     kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
-    OscClearScreen(R);
-    OscReplot(R);
+    OscRedraw(R, kRedrawTraces);
   }
   R.Busy = false;
 }
@@ -36,8 +35,7 @@ void TMain_Form::FormRestProc() {
 void TMain_Form::ScQuickUpDate() {
   TOscilloscope& R = FOsc;
   if (!QuickRedrawAllowed(R.TimeSamplesPerCell, R.HorCellPixels)) return;
-  OscClearScreen(R);
-  OscReplot(R);
+  OscRedraw(R, kRedrawTraces);
 }
 
 void TMain_Form::TimerEdVlTimer() {

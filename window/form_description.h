@@ -54,6 +54,16 @@ struct ControlSpec {
   TColor color;        // background, kDefaultColor for the default
 };
 
+// The order in which the control wrappers are installed: by entry, except
+// that BtnConnect comes before MemoClipBrd.
+constexpr ControlId kWrapOrder[kControlCount] = {
+    kPanel1,        kPanel2,       kUpDownVScale, kUpDownHScale, kBtnZeroMove,   kSpnButGridSize,
+    kSpnButVertMov, kBtnFindSignal, kSpnButLM,    kBtnOldScale,  kSpnButRM,      kBtnActiveLn,
+    kLabel3,        kEditVol,      kChkHex,       kCheckBoxDig,  kBtnTrg,        kBtnTrgBm,
+    kCheckManStart, kChckAutoSweep, kEditWait,    kBtnWait,      kBtnMenu,       kBtnShowPanel,
+    kBtnTest,       kBtnRd,        kBtnPause,     kOscPaintBox,  kOscVertScale,  kLabelHG,
+    kBtnConnect,    kMemoClipBrd};
+
 // The 32 controls, indexed by ControlId - 1.
 extern const ControlSpec kControls[kControlCount];
 inline const ControlSpec& ControlSpecOf(ControlId id) { return kControls[id - 1]; }

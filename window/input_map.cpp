@@ -122,10 +122,7 @@ void TMain_Form::RunInputAction(InputAction a) {
     } else if (R.ActiveLn < 3) {
       R.ZeroY[R.ActiveLn] += d;
     }
-    OscDrawRuler(R);
-    OscClearColumns(R);
-    OscClearScreen(R);
-    OscReplot(R);
+    OscRedraw(R, kRedrawScale);
   };
   switch (a) {
     case Action::Outside:

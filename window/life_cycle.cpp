@@ -49,7 +49,7 @@ bool TMain_Form::Create2(const char* iniFileName, const char* sectionSuffix) {
   FIniFileName = CopyCreateText(iniFileName, kDefaultIniName);
   FIniSectionSuffix = CopyCreateText(sectionSuffix, "");
   LoadScopeSettings(*this, Settings);
-  Form.SetCaption("   " + FCaptionText);
+  ShowCaption();
 
   // Trigger controls from the loaded edge.
   TOscilloscope& R = FOsc;
@@ -119,7 +119,7 @@ bool TMain_Form::OscInit() {
   R.AutoSweepCount = 0;
   R.ReadoutText[0] = 0;
   R.GridPtCount = 0;
-  R.FlushThreshold = 8000;
+  R.FlushThreshold = kTracePiece;
   randomState_ = (GetTickCount() ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this))) | 1u;
   R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
   R.Flushing = false;
@@ -143,7 +143,6 @@ bool TMain_Form::OscInit() {
   R.CurBuf = -1;
   R.OtherBuf = 1;
 
-  const std::string warnCaption = FCaptionText + kWarningCaptionSuffix;
   if (!AllocSampleRings(R, *RingAllocator, [&] { AllocMsg(); })) return false;
   if (FDumpMode) {
     void* ring = AllocDumpRing(FDumpCapacity, sizeof(TDumpSample), *RingAllocator, [&] { AllocDmpMsg(); });
@@ -154,7 +153,6 @@ bool TMain_Form::OscInit() {
     FPendingExternal = 0.0;
     FQuickUpdatePending = false;
     worker_.reset(new TDumpTrd(*this));
-    FDumpThread = worker_.get();
   }
   OscBufInit(R, R.BfrSmplSize);
   OscHistInit(R.History, 16);
@@ -259,14 +257,12 @@ void TMain_Form::TimerOscStartTimer() {
   TOscilloscope& R = FOsc;
   TimerOscStart.SetEnabled(false);
   DataLock data(this);
-  OscClearColumns(R);
   {
     CanvasLock c(R.PlotCanvas);
     R.PlotCanvas->SetBrushColor(R.BackColor);
     R.PlotCanvas->SetPenWidth(1);
     R.PlotCanvas->SetPenStyle(kPenSolid);
-    OscBuildGrid(R);
-    OscClearScreen(R);
+    OscRedraw(R, kRedrawColumns | kRedrawGrid | kRedrawScreen);
   }
   TimerOscStart.OnTimer.Clear();
   TimerOscStart.SetInterval(50);
@@ -327,7 +323,6 @@ void TMain_Form::FormDestroy() {
   if (worker_) {
     worker_->Stop();
     worker_.reset();
-    FDumpThread = nullptr;
   }
   if (FReading) {
     RTFileClose(FReader);

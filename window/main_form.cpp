@@ -15,9 +15,6 @@
 
 namespace {
 
-// The title of the library's message boxes.
-constexpr const char* kAppTitle = "Kalvitrex";
-
 // Fixed global memory, as the rings are specified to use.
 class GlobalBlockAllocator : public IBlockAllocator {
  public:
@@ -260,6 +257,12 @@ LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM l
 // Intake helpers
 // ---------------------------------------------------------------------------
 
+void TMain_Form::ShowCaption() {
+  std::string caption = "   " + FCaptionText;
+  if (!FReadFileName.empty()) caption += ",  file for reading: " + FReadFileName;
+  Form.SetCaption(caption);
+}
+
 void TMain_Form::Rendezvous() {
   if (Form.Created()) SendMessageA(Form.Handle(), WM_NULL, 0, 0);
 }
@@ -322,7 +325,7 @@ int32_t TMain_Form::Random(int32_t n) {
 
 void TMain_Form::ShowMessage(const char* text) {
   kxw::LowerWhileModal lower(Form.Handle());
-  kxw::MessageBoxModal(Form.Handle(), text ? text : "", kAppTitle, MB_OK);
+  kxw::ShowMessage(Form.Handle(), text ? text : "");
 }
 
 // ---------------------------------------------------------------------------

@@ -12,19 +12,29 @@
 // plotted; in dump mode a worker thread feeds the engine from the input ring.
 //
 // Contents, by job (one source file each):
-//   main_form.cpp          construction from the form description, hosts
-//   life_cycle.cpp         FormCreate, Create2, OscInit, start-up, resize,
-//                          panel, show, close, destruction, release
+//   main_form_fields.h     the window's own fields (TMainFormFields)
+//   form_description.*     the form description as data: controls, menu
+//                          items, timers, the wrappers' order
+//   form_rules.*           rules that need no window: creation texts,
+//                          placement, trace-area layout
+//   main_form.cpp          construction from the form description, the
+//                          caption, the deferred release, the intake helpers
+//                          (rendezvous, worker wake-up), the engine's host
+//                          (IOscHost) and the settings port
+//   life_cycle.cpp         FormCreate, Create2, OscInit, ring messages,
+//                          start-up, resize, panel, show, close, destruction
 //   control_locking.cpp    InterceptControls
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
-//   connection.cpp         BtnConnectClick, CleanScope, intake helpers
+//   connection.cpp         BtnConnectClick, CleanScope
 //   panel_actions.cpp      scale, zero line, view, grid, beam selector actions
 //   trigger_handlers.cpp   edge, source, level, single and automatic sweep
 //   replay.cpp             file replay and selection saving
 //   performance_test.cpp   BtnTestClick
 //   input_map.cpp          keys, mouse wheel, trace-area and ruler mouse
 //   menu.cpp               menu, hints, stay on top, settings save, contact
+//   dump_worker.*          TDumpTrd, the input worker of dump mode
+//   ring_alloc.*           allocation of the sample rings and the input ring
 #pragma once
 
 #include "platform/win32/win.h"
@@ -86,10 +96,9 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void TimerEdVlTimer();
   void Timer2BufTimer();
 
-  // --- Trigger controls and hints at creation -----------------------------
+  // --- Trigger controls at creation ---------------------------------------
   void ShowTriggerCtrls();
   void TriggerSrcCase();
-  void ShowHideHints();
 
   // --- Connection and clearing --------------------------------------------
   void BtnConnectClick();
@@ -172,6 +181,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void BtnMenuClick();
   void CopyItemClick();
   void HintsItemClick();
+  // Applies FScopeShowHints to the hinted controls and the item's caption.
+  void ShowHideHints();
   void StayTopItemClick();
   void PopSaveSetClick();
   void PopHelpClick();
@@ -209,6 +220,9 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   static std::string TestReport(int32_t three, int32_t two, int32_t one);
 
   // --- For the library ----------------------------------------------------
+  // The window caption from FCaptionText and FReadFileName: three blanks and
+  // the caption text, then the file chosen for reading while there is one.
+  void ShowCaption();
   void SetBeamSelectorVisible(bool on) { BtnActiveLn.SetVisible(on); }
   void ShowScope() { Form.ShowForm(); }
   void HideScope() { Form.HideForm(); }
@@ -317,8 +331,9 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void ReleaseNow();
   static LRESULT CALLBACK ReleaseProc(HWND, UINT, WPARAM, LPARAM);
 
+  // The control wrappers by ControlId; each keeps the procedure it replaced.
   kxw::ProcWrapper wrappers_[kControlCount + 1];
-  std::unique_ptr<TDumpTrd> worker_;
+  std::unique_ptr<TDumpTrd> worker_;   // the input worker, dump mode only
   HWND releaseWnd_ = nullptr;      // message-only window that runs the deferred release
   int handlerDepth_ = 0;           // window thread only
   bool releasePending_ = false;

@@ -27,8 +27,6 @@ static_assert(sizeof(TDumpSample) == 32, "input-ring records are 32 bytes");
 
 enum class TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 
-class TDumpTrd;   // the input worker, defined with the window
-
 // Large (the engine record and two file buffers): allocate it on the heap,
 // value-initialised, so every field starts at zero.
 struct TMainFormFields {
@@ -64,8 +62,6 @@ struct TMainFormFields {
   TDumpSample* FDumpRing = nullptr;
   std::atomic<int32_t> FDumpWriteIndex{0};   // producer and worker run on different threads
   std::atomic<int32_t> FDumpReadIndex{0};
-  TDumpTrd* FDumpThread = nullptr;
   double FPendingExternal = 0;
   std::atomic<bool> FQuickUpdatePending{false};
-  void* FSavedWndProcs[33] = {};       // replaced window procedures; 0 is the window's own
 };

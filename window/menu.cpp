@@ -85,3 +85,14 @@ std::string TMain_Form::ContactText() {
 }
 
 void TMain_Form::ExitItemClick() { Form.Close(); }
+
+// The item names what its next click does.
+void TMain_Form::ShowHideHints() {
+  MenuItemOf(kHintsItem).caption = FScopeShowHints ? "Hide hints" : "Show hints";
+  static const ControlId kHinted[] = {
+      kUpDownVScale, kUpDownHScale, kBtnZeroMove, kSpnButGridSize, kSpnButVertMov, kBtnFindSignal,
+      kSpnButLM,     kBtnOldScale,  kSpnButRM,    kBtnActiveLn,    kEditVol,       kChkHex,
+      kCheckBoxDig,  kChckAutoSweep, kEditWait,   kBtnWait,        kLabelHG,       kOscVertScale,
+      kBtnConnect,   kBtnTrg,       kBtnTrgBm,    kCheckManStart};
+  for (ControlId id : kHinted) ControlOf(id).SetShowHint(FScopeShowHints);
+}

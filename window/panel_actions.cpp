@@ -36,18 +36,6 @@ void Exclusive(TOscilloscope& R, F work) {
 
 constexpr uint8_t kAllBeams = 3;
 
-void FullRedraw(TOscilloscope& R) {
-  OscClearColumns(R);
-  OscClearScreen(R);
-  OscReplot(R);
-}
-
-void ZeroLineRedraw(TOscilloscope& R) {
-  OscSnapZeroLines(R);
-  OscDrawRuler(R);
-  FullRedraw(R);
-}
-
 // Moves the controlled zero line(s) by d pixels (y grows downwards).
 void MoveZeroLines(TOscilloscope& R, double d) {
   Exclusive(R, [&] {
@@ -56,7 +44,7 @@ void MoveZeroLines(TOscilloscope& R, double d) {
     } else {
       for (double& z : R.ZeroY) z += d;
     }
-    ZeroLineRedraw(R);
+    OscRedraw(R, kRedrawAll);
   });
 }
 
@@ -143,7 +131,7 @@ void TMain_Form::ShiftViewByCells(int32_t cells) {
   // OscReplot places the screen from the sweep position when the screen's
   // first sample has left the ring; this gives the same shift then.
   R.SweepX -= shift * R.PixPerSample;
-  FullRedraw(R);
+  OscRedraw(R, kRedrawView);
 }
 
 void TMain_Form::BtnLeftMoveClick() {
@@ -177,7 +165,7 @@ void TMain_Form::BtnZeroMoveProc() {
   if (R.ActiveLn < kAllBeams) {
     if (R.ZeroY[R.ActiveLn] == m) return;
     R.ZeroY[R.ActiveLn] = m;
-    ZeroLineRedraw(R);
+    OscRedraw(R, kRedrawAll);
     return;
   }
   int16_t* idx = R.VertScaleIdx;
@@ -271,8 +259,7 @@ void TMain_Form::BtnActiveLnProc() {
     redraw = R.ZeroY[kPairs[n][0]] != R.ZeroY[kPairs[n][1]];
   }
   ProcessMessages();
-  OscDrawRuler(R);
-  if (redraw) FullRedraw(R);
+  OscRedraw(R, redraw ? kRedrawScale : kRedrawRuler);
 }
 
 void TMain_Form::CheckBoxDigClick() {

@@ -33,21 +33,6 @@ std::string NextField(const std::string& s, size_t& pos) {
   return s.substr(i, j - i);
 }
 
-// One value of the selection file: hexadecimal or 10 decimals, without any
-// leading character below "+" (the "$" of the hexadecimal form).
-std::string SelectionText(double v, bool hex) {
-  std::string t;
-  if (hex) {
-    t = OscHexStr(v);
-  } else {
-    char buf[400];   // the widest double in fixed point with 10 decimals fits
-    t.assign(buf, OscFixedText(buf, sizeof buf, v, 10));
-  }
-  size_t lead = 0;
-  while (lead < t.size() && static_cast<unsigned char>(t[lead]) < '+') ++lead;
-  return t.substr(lead);
-}
-
 // Sets a flag for a scope and gives its old value back.
 struct FlagScope {
   bool& flag;
@@ -99,7 +84,7 @@ void TMain_Form::FileItemClick() {
     }
     CleanScope();
     FReadFileName = OpenDialog.fileName;
-    Form.SetCaption("   " + FCaptionText + ",  file for reading: " + FReadFileName);
+    ShowCaption();
     BtnRd.SetEnabled(true);
   }
   Sleep(100);
@@ -140,7 +125,7 @@ void TMain_Form::BtnRdClick(const void* Sender) {
     ShowMessage(kOpenError);
     FReadFileName.clear();
     BtnRd.SetEnabled(false);
-    Form.SetCaption("   " + FCaptionText);
+    ShowCaption();
     FReading = false;
     ReplayFinish();
     return;
@@ -224,10 +209,7 @@ void TMain_Form::ReplayFinish() {
   BtnMenu.SetEnabled(true);
   BtnConnect.SetEnabled(true);
   if (BtnTest.Visible()) BtnTest.SetEnabled(true);
-  if (QuickRedrawAllowed(R.TimeSamplesPerCell, R.HorCellPixels)) {
-    OscClearScreen(R);
-    OscReplot(R);
-  }
+  if (QuickRedrawAllowed(R.TimeSamplesPerCell, R.HorCellPixels)) OscRedraw(R, kRedrawTraces);
   ProcessMessages();
   R.MouseEnabled = true;
 }
@@ -270,17 +252,8 @@ void TMain_Form::SaveselectedItemClick() {
     ShowMessage(kWriteError);
     return;
   }
-  const int fields = R.ShowThirdBeam ? 3 : R.ShowSecondBeam ? 2 : 1;
-  const bool hex = R.ShowOscHexVal;
-  std::string line;
   for (int32_t p = i; p <= j; ++p) {
-    const double v[3] = {OscBufGet(R, p), R.GetValue1, R.GetValue2};
-    line.clear();
-    for (int b = 0; b < fields; ++b) {
-      if (b > 0) line += '\t';
-      line += SelectionText(v[b], hex);
-    }
-    line += "\r\n";
+    const std::string line = OscSelectionLine(R, p, TSelectionForm::File) + "\r\n";
     if (RTFileWrite(FWriter, line.data(), static_cast<int32_t>(line.size()))) {
       ShowMessage(kWriteError);
       RTFileClose(FWriter);

@@ -26,13 +26,3 @@ void TMain_Form::TriggerSrcCase() {
   kxw::DetachScope<kxw::Event<>> d(EditWait.OnChange);
   EditWait.SetText(FormatSettingReal(R.ActiveTriggerLevel));
 }
-
-void TMain_Form::ShowHideHints() {
-  MenuItemOf(kHintsItem).caption = FScopeShowHints ? "Hide hints" : "Show hints";
-  static const ControlId kHinted[] = {
-      kUpDownVScale, kUpDownHScale, kBtnZeroMove, kSpnButGridSize, kSpnButVertMov, kBtnFindSignal,
-      kSpnButLM,     kBtnOldScale,  kSpnButRM,    kBtnActiveLn,    kEditVol,       kChkHex,
-      kCheckBoxDig,  kChckAutoSweep, kEditWait,   kBtnWait,        kLabelHG,       kOscVertScale,
-      kBtnConnect,   kBtnTrg,       kBtnTrgBm,    kCheckManStart};
-  for (ControlId id : kHinted) ControlOf(id).SetShowHint(FScopeShowHints);
-}

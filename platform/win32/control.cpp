@@ -172,9 +172,12 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
       if (Reflect(msg, wp, lp, r)) return r;
       break;
     case WM_WINDOWPOSCHANGED: {
-      // A minimised form keeps its restored geometry, and its children stay
-      // laid out for it.
-      if (!parent_ && IsIconic(wnd_)) break;
+      // A minimised form reports its restored geometry, and its children stay
+      // laid out for that until it is restored.
+      if (!parent_ && IsIconic(wnd_)) {
+        UpdateCachedBounds();
+        break;
+      }
       int32_t oldW = ClientWidth(), oldH = ClientHeight();
       UpdateCachedBounds();
       if (oldW != ClientWidth() || oldH != ClientHeight()) {
@@ -253,15 +256,56 @@ HBRUSH Control::BackgroundBrush() {
   return brush_.Get();
 }
 
+namespace {
+
+// A minimised top-level window's place is the one it is restored to: its
+// normal placement, kept in work-area coordinates, shifted here to the
+// screen's (they differ when a task bar lies at the top or left).
+POINT WorkAreaOrigin(HWND w) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoA(MonitorFromWindow(w, MONITOR_DEFAULTTOPRIMARY), &mi)) return POINT{0, 0};
+  return POINT{mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
+}
+
+bool RestoredRect(HWND w, RECT& r) {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(w, &wp)) return false;
+  const POINT o = WorkAreaOrigin(w);
+  r = wp.rcNormalPosition;
+  OffsetRect(&r, o.x, o.y);
+  return true;
+}
+
+bool SetRestoredRect(HWND w, const RECT& screen) {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(w, &wp)) return false;
+  const POINT o = WorkAreaOrigin(w);
+  wp.rcNormalPosition = screen;
+  OffsetRect(&wp.rcNormalPosition, -o.x, -o.y);
+  wp.flags = 0;
+  wp.showCmd = SW_SHOWMINNOACTIVE;   // stays minimised
+  if (!IsWindowVisible(w)) wp.showCmd = SW_HIDE;
+  return SetWindowPlacement(w, &wp) != FALSE;
+}
+
+}  // namespace
+
 void Control::UpdateCachedBounds() {
   if (!wnd_) return;
   RECT r;
-  GetWindowRect(wnd_, &r);
+  const bool restored = parent_ == nullptr && IsIconic(wnd_) && RestoredRect(wnd_, r);
+  if (!restored) GetWindowRect(wnd_, &r);
   if (parent_ && parent_->wnd_) MapWindowPoints(HWND_DESKTOP, parent_->wnd_, reinterpret_cast<POINT*>(&r), 2);
   left_ = r.left;
   top_ = r.top;
   width_ = r.right - r.left;
   height_ = r.bottom - r.top;
+  // A minimised form keeps the client size its children are laid out for,
+  // so that its restore lays them out again only when the size changed.
+  if (restored) return;
   RECT c;
   GetClientRect(wnd_, &c);
   clientW_ = c.right;
@@ -366,8 +410,13 @@ void Control::RequestSync(unsigned bits) {
 void Control::ApplySync(unsigned bits) {
   if (!wnd_) return;
   if (bits & kSyncBounds) {
-    SetWindowPos(wnd_, nullptr, wantLeft_.load(), wantTop_.load(), wantWidth_.load(), wantHeight_.load(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT want{wantLeft_.load(), wantTop_.load(), wantLeft_.load() + wantWidth_.load(),
+                    wantTop_.load() + wantHeight_.load()};
+    // Moving a minimised window would move its icon and leave the place it
+    // is restored to alone.
+    if (!(parent_ == nullptr && IsIconic(wnd_) && SetRestoredRect(wnd_, want)))
+      SetWindowPos(wnd_, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateCachedBounds();
     TakeAnchorDistances();
   }

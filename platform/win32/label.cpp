@@ -1,5 +1,7 @@
 #include "platform/win32/label.h"
 
+#include <algorithm>
+
 #include "platform/win32/paintbox.h"
 
 namespace kxw {
@@ -43,6 +45,41 @@ void Label::ApplySync(unsigned bits) {
   Control::ApplySync(bits);
 }
 
+void Label::FontChanged() {
+  fittedFrom_ = nullptr;   // a new font handle may reuse the old one's value
+  Control::FontChanged();
+}
+
+HFONT Label::TextFont() {
+  const HFONT own = FontHandle();
+  const std::string text = Caption();
+  RECT rc;
+  GetClientRect(Handle(), &rc);
+  if (own == fittedFrom_ && text == fittedText_ && rc.right == fittedWidth_) return fitted_ ? fitted_.Get() : own;
+  fittedFrom_ = own;
+  fittedText_ = text;
+  fittedWidth_ = rc.right;
+  fitted_.Reset();
+  HDC dc = GetDC(Handle());
+  if (!dc) return own;
+  SIZE sz{0, 0};
+  TEXTMETRICA tm{};
+  {
+    SelectScope sel(dc, own);
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    GetTextMetricsA(dc, &tm);
+  }
+  ReleaseDC(Handle(), dc);
+  LOGFONTA lf{};
+  if (sz.cx > rc.right && rc.right > 0 && GetObjectA(own, sizeof lf, &lf)) {
+    // The average width scaled down by the overflow, rounded down so the
+    // caption ends inside the label.
+    lf.lfWidth = std::max<LONG>(1, tm.tmAveCharWidth * rc.right / sz.cx);
+    fitted_.Reset(CreateFontIndirectA(&lf));
+  }
+  return fitted_ ? fitted_.Get() : own;
+}
+
 void Label::Paint(HDC dc) {
   RECT rc;
   GetClientRect(Handle(), &rc);
@@ -59,7 +96,7 @@ void Label::Paint(HDC dc) {
     FillRect(dc, &rc, b.Get());
   }
   std::string text = Caption();
-  SelectScope font(dc, FontHandle());
+  SelectScope font(dc, TextFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ToColorRef(Enabled() ? Font().color : GetSysColor(COLOR_GRAYTEXT)));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);

@@ -25,6 +25,11 @@ class Label : public Control, public ILabel {
   // void()
   Event<> OnDblClick;
 
+  // The font the caption is painted with: the label's own, or, where a
+  // substitute face makes the caption wider than the label, the same face
+  // condensed to the label's width, so no character is cut. Window thread.
+  HFONT TextFont();
+
   // ILabel
   void SetFont(const char* name, int32_t sizePt, uint8_t style) override;
   void SetColor(TColor c) override { Control::SetColor(c); }
@@ -37,12 +42,17 @@ class Label : public Control, public ILabel {
  protected:
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void ApplySync(unsigned bits) override;
+  void FontChanged() override;
 
  private:
   enum : unsigned { kSyncFont = kSyncFirstKind };
   void Paint(HDC dc);
 
   bool transparent_ = false;
+  OwnedFont fitted_;                 // the condensed face, when one is needed
+  HFONT fittedFrom_ = nullptr;       // the font, caption and width it was made for
+  std::string fittedText_;
+  int fittedWidth_ = 0;
   Image* backdrop_ = nullptr;
   CriticalSection fontLock_;
   FontDesc pendingFont_;

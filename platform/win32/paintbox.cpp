@@ -41,7 +41,9 @@ bool MouseEvents::HandleMouse(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetCapture(wnd);
     if (dbl) shift |= kDoubleClick;
     OnMouseDown(button, shift, x, y);
-    if (dbl) OnDblClick();
+    // The double-click event is the left button's only; the other buttons'
+    // second press is a press with the double-click mark.
+    if (dbl && button == MouseButton::Left) OnDblClick();
   } else {
     if (!(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == wnd) ReleaseCapture();
     OnMouseUp(button, shift, x, y);

@@ -27,8 +27,9 @@ struct MouseEvents {
   Event<MouseButton, ShiftState, int, int> OnMouseUp;
   // void(ShiftState shift, int x, int y)
   Event<ShiftState, int, int> OnMouseMove;
-  // void()  after the second press of a double click (which also reports a
-  //         mouse down with kDoubleClick in the shift state)
+  // void()  after the second press of a left-button double click (which also
+  //         reports a mouse down with kDoubleClick in the shift state, as a
+  //         right or middle double click does without this event)
   Event<> OnDblClick;
 
   // Decodes a mouse message; true when it was one.

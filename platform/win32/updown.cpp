@@ -12,6 +12,9 @@ bool UpDown::Create(Control& parent, const Bounds& b, bool horizontal, int32_t m
   pos_ = std::clamp<int32_t>(0, min_, max_);
   DWORD style = UDS_ARROWKEYS | (horizontal ? UDS_HORZ : 0);
   if (!CreateHandle(&parent, {UPDOWN_CLASSA, style, 0}, b)) return false;
+  // The class may narrow a vertical control at creation (Wine makes it 16
+  // pixels wide); the bounds asked for hold.
+  SetBounds(b);
   SendMessageA(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(min_), static_cast<LPARAM>(max_));
   SendMessageA(Handle(), UDM_SETPOS32, 0, pos_.load());
   return true;

@@ -284,6 +284,32 @@ TEST(Clipboard, SelectedSamplesAsLines) {
   }
 }
 
+// The clipboard and the selection file share their lines; the file drops the
+// "$" of the hexadecimal form, and both write a huge value in full.
+TEST(Clipboard, SelectionLinesOfBothForms) {
+  struct Case { double v0, v1; bool hex; const char* clipboard; const char* file; };
+  const Case cases[] = {
+      {255, -2.5, true, "$000000FF\t$FFFFFFFE", "000000FF\tFFFFFFFE"},
+      {2.5, -2.5, false, "2.5000000000\t-2.5000000000", "2.5000000000\t-2.5000000000"},
+      {5e9, 0, true, "Hex. overflow\t$00000000", "Hex. overflow\t00000000"},
+  };
+  for (const Case& c : cases) {
+    ScopeFixture f;
+    f.Store(c.v0, c.v1, 0);
+    f.R.ShowSecondBeam = true;
+    f.R.ShowThirdBeam = false;
+    f.R.ShowOscHexVal = c.hex;
+    EXPECT_EQ(OscSelectionLine(f.R, 1, TSelectionForm::Clipboard), c.clipboard);
+    EXPECT_EQ(OscSelectionLine(f.R, 1, TSelectionForm::File), c.file);
+  }
+  ScopeFixture f;
+  f.Store(1e300, 0, 0);
+  f.R.ShowSecondBeam = f.R.ShowThirdBeam = false;
+  const std::string line = OscSelectionLine(f.R, 1, TSelectionForm::Clipboard);
+  EXPECT_EQ(line.size(), 301u + 11u) << line;   // 301 digits, the point, 10 decimals
+  EXPECT_EQ(line.find('e'), std::string::npos) << line;
+}
+
 TEST(Clipboard, AtMost2048Samples) {
   for (int32_t count : {2048, 2049}) {
     ScopeFixture f;

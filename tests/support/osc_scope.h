@@ -42,7 +42,7 @@ struct ScopeFixture : OscFixture {
     R.VrulFontSize = 10;
     R.DigitHeight = 16;
     R.PenWidth = 1;
-    R.FlushThreshold = 8000;
+    R.FlushThreshold = kTracePiece;
     R.GridRefreshDivider = R.GridRefreshCount = 4;
     R.ScopeAutoSweepDivider = 1;
     R.Armed = true;

@@ -425,6 +425,22 @@ TEST_F(FormTest, PaintBoxReportsButtonsModifiersAndDoubleClicks) {
   EXPECT_EQ(GetCapture(), box.Handle());  // held until the release
   SendMessageA(box.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
   EXPECT_EQ(GetCapture(), nullptr);
+
+  // The other buttons' double clicks are presses with the mark, and no
+  // double-click event.
+  const struct { UINT msg; WPARAM mk; MouseButton button; ShiftState shift; } others[] = {
+      {WM_RBUTTONDBLCLK, MK_RBUTTON, MouseButton::Right, kRightButton | kDoubleClick},
+      {WM_MBUTTONDBLCLK, MK_MBUTTON, MouseButton::Middle, kMiddleButton | kDoubleClick},
+  };
+  for (const auto& o : others) {
+    seen.clear();
+    SendMessageA(box.Handle(), o.msg, o.mk, MAKELPARAM(3, 4));
+    ASSERT_EQ(seen.size(), 1u) << o.msg;
+    EXPECT_EQ(seen[0].what, 'D') << o.msg;
+    EXPECT_EQ(seen[0].button, o.button) << o.msg;
+    EXPECT_EQ(seen[0].shift, o.shift) << o.msg;
+    SendMessageA(box.Handle(), o.msg == WM_RBUTTONDBLCLK ? WM_RBUTTONUP : WM_MBUTTONUP, 0, MAKELPARAM(3, 4));
+  }
 }
 
 TEST_F(FormTest, PrivateMessagesReachTheFormsMessageEvent) {

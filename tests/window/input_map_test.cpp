@@ -272,3 +272,99 @@ TEST_F(InputMap, RulerDragsStepOncePerCellOfMovement) {
   EXPECT_FALSE(f->FRulerDragLeft);
   EXPECT_TRUE(f->OscVertScale.OnMouseMove.Attached());
 }
+
+TEST_F(InputMap, AltBStepsTheControlledBeamWhileTheSelectorIsShown) {
+  TOscilloscope& R = f->FOsc;
+  ASSERT_TRUE(f->BtnActiveLn.Visible());
+  ASSERT_EQ(R.ActiveLn, 3);
+  for (int want : {0, 1, 2, 3, 0}) {
+    Key('B', kxw::kAlt);
+    EXPECT_EQ(R.ActiveLn, want);
+  }
+  // It runs also while another action is at work.
+  R.Busy = true;
+  Key('B', kxw::kAlt);
+  EXPECT_EQ(R.ActiveLn, 1);
+  R.Busy = false;
+  // Nothing while the selector is hidden, nor with other modifiers.
+  f->BtnActiveLn.SetVisible(false);
+  Key('B', kxw::kAlt);
+  EXPECT_EQ(R.ActiveLn, 1);
+  f->BtnActiveLn.SetVisible(true);
+  Key('B', kxw::kAlt | kxw::kCtrl);
+  Key('B', 0);
+  EXPECT_EQ(R.ActiveLn, 1);
+}
+
+// A middle-button release switches the beam on the trace area and on the
+// ruler; a double click switches it only as the left button's double-click
+// event, so a quick middle double click switches twice (two releases) and a
+// right double click not at all.
+TEST_F(InputMap, MiddleReleasesAndTheLeftDoubleClickSwitchTheBeam) {
+  TOscilloscope& R = f->FOsc;
+  const HWND box = f->OscPaintBox.Handle(), ruler = f->OscVertScale.Handle();
+  struct Msg { UINT msg; WPARAM mk; };
+  const Msg click[] = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  const Msg middle[] = {{WM_MBUTTONDOWN, MK_MBUTTON}, {WM_MBUTTONUP, 0}};
+  const Msg middleDouble[] = {{WM_MBUTTONDOWN, MK_MBUTTON}, {WM_MBUTTONUP, 0},
+                              {WM_MBUTTONDBLCLK, MK_MBUTTON}, {WM_MBUTTONUP, 0}};
+  const Msg rightDouble[] = {{WM_RBUTTONDOWN, MK_RBUTTON}, {WM_RBUTTONUP, 0},
+                             {WM_RBUTTONDBLCLK, MK_RBUTTON}, {WM_RBUTTONUP, 0}};
+  const Msg leftDouble[] = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0},
+                            {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  const struct { const char* what; HWND to; const Msg* msgs; size_t n; int switches; } cases[] = {
+      {"left click on the traces", box, click, 2, 0},
+      {"middle click on the traces", box, middle, 2, 1},
+      {"middle click on the ruler", ruler, middle, 2, 1},
+      {"middle double click on the traces", box, middleDouble, 4, 2},
+      {"middle double click on the ruler", ruler, middleDouble, 4, 2},
+      {"right double click on the ruler", ruler, rightDouble, 4, 0},
+      {"left double click on the traces", box, leftDouble, 4, 0},
+      {"left double click on the ruler", ruler, leftDouble, 4, 1},
+  };
+  for (const auto& c : cases) {
+    R.ActiveLn = 3;
+    for (size_t i = 0; i < c.n; ++i) SendMessageA(c.to, c.msgs[i].msg, c.msgs[i].mk, At(5, 60));
+    EXPECT_EQ(R.ActiveLn, c.switches == 0 ? 3 : c.switches - 1) << c.what;
+  }
+  // Without beam 1 or 2 shown nothing switches.
+  R.ShowSecondBeam = R.ShowThirdBeam = false;
+  R.ActiveLn = 3;
+  for (const Msg& m : middleDouble) SendMessageA(ruler, m.msg, m.mk, At(5, 60));
+  EXPECT_EQ(R.ActiveLn, 3);
+}
+
+// A left drag on the ruler moves the zero lines a cell for each move of a
+// cell or more, measured from the last step; less than a cell does nothing.
+TEST_F(InputMap, LeftRulerDragMovesTheZeroLinesAtTheOneCellThreshold) {
+  TOscilloscope& R = f->FOsc;
+  const HWND ruler = f->OscVertScale.Handle();
+  const int32_t cell = R.GridCellPixelsSize;
+  R.ActiveLn = 3;
+  const int32_t y0 = 200;
+  const double z0 = R.ZeroY[0];
+  SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, At(5, y0));
+  ASSERT_TRUE(f->FRulerDragLeft);
+  // (y of the move, zero line after it in cells from the start, reference y after it)
+  const struct { int y; int cells; int32_t ref; } steps[] = {
+      {y0 + cell - 1, 0, y0},               // just under a cell: nothing
+      {y0 + cell, 1, y0 + cell},            // exactly a cell down: one cell down
+      {y0 + cell - (cell - 1), 1, y0 + cell},  // back by less than a cell: nothing
+      {y0, 0, y0},                          // back a cell: up again
+      {y0 - 4 * cell, -1, y0 - 4 * cell},   // four cells at once: one step
+  };
+  for (const auto& s : steps) {
+    SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, At(5, s.y));
+    EXPECT_EQ(R.ZeroY[0], z0 + s.cells * cell) << s.y;
+    EXPECT_EQ(R.ZeroY[2], R.ZeroY[0]) << s.y;
+    EXPECT_EQ(f->FRulerDragY, s.ref) << s.y;
+  }
+  // A move with the right button instead, or with no button, does not drag.
+  SendMessageA(ruler, WM_MOUSEMOVE, MK_RBUTTON, At(5, y0));
+  SendMessageA(ruler, WM_MOUSEMOVE, 0, At(5, y0 + 4 * cell));
+  EXPECT_EQ(R.ZeroY[0], z0 - cell);
+  SendMessageA(ruler, WM_LBUTTONUP, 0, At(5, y0));
+  EXPECT_FALSE(f->FRulerDragLeft);
+  SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, At(5, y0 + 8 * cell));
+  EXPECT_EQ(R.ZeroY[0], z0 - cell);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/osc.h"
 #include "storage/producer_contact.h"
+#include "platform/win32/app.h"
 #include "tests/window/scope_fixture.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST_F(WindowMenu, QuestionsShowTheContactBoxOnceTheMenuHasClosed) {
   EXPECT_EQ(box.request.kind, kxw::ModalKind::MessageBox);
   EXPECT_EQ(box.request.text, TMain_Form::ContactText());
   EXPECT_NE(box.request.text.find(kProducerContact.Email), std::string::npos);
-  EXPECT_EQ(box.request.caption, "Kalvitrex");
+  EXPECT_EQ(box.request.caption, kxw::ApplicationTitle());
   EXPECT_EQ(box.request.type, UINT(MB_OK));
   EXPECT_FALSE(box.onTop);
   EXPECT_TRUE(f->Form.StayOnTop());

@@ -5,6 +5,7 @@
 
 #include "engine/osc.h"
 #include "tests/window/later.h"
+#include "platform/win32/app.h"
 #include "tests/window/scope_fixture.h"
 
 TEST(PerformanceTestRules, GeneratorWrapsFrom280On) {
@@ -44,7 +45,7 @@ TEST_F(PerformanceTest, RunsToItsMessageAndRestoresTheScope) {
   f.BtnTest.Click();
 
   ASSERT_EQ(modals.size(), 1u);
-  EXPECT_EQ(modals[0].caption, "Kalvitrex");
+  EXPECT_EQ(modals[0].caption, kxw::ApplicationTitle());
   const std::regex report(
       "[1-9][0-9]*000 Samples per second - if three beams are visible\\. \r"
       "[1-9][0-9]*000 Samples per second - if two beams are visible\\. \r"

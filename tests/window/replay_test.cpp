@@ -10,6 +10,7 @@
 
 #include "engine/osc.h"
 #include "tests/window/later.h"
+#include "platform/win32/app.h"
 #include "tests/window/scope_fixture.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(Replay, MissingFileIsForgottenWithAMessage) {
   f.BtnRd.Click();
   ASSERT_EQ(modals.size(), 1u);
   EXPECT_EQ(modals[0].text, "Error of file opening.");
-  EXPECT_EQ(modals[0].caption, "Kalvitrex");
+  EXPECT_EQ(modals[0].caption, kxw::ApplicationTitle());
   EXPECT_EQ(f.FReadFileName, "");
   EXPECT_FALSE(f.BtnRd.Enabled());
   EXPECT_EQ(f.Form.Caption(), "   " + f.FCaptionText);
@@ -438,4 +439,84 @@ TEST_F(SaveSelection, WriteFailureIsSaid) {
   f.MenuItemOf(kSaveselectedItem).OnClick();
   ASSERT_EQ(modals.size(), 2u);
   EXPECT_EQ(modals[1].text, "Error of file writing.");
+}
+
+// The menu as it opens, row by row: caption, enabled, checked.
+struct MenuRow {
+  std::string caption;
+  bool enabled, checked;
+  bool operator==(const MenuRow& o) const {
+    return caption == o.caption && enabled == o.enabled && checked == o.checked;
+  }
+  friend std::ostream& operator<<(std::ostream& s, const MenuRow& r) {
+    return s << "\"" << r.caption << "\" " << (r.enabled ? "on" : "off") << (r.checked ? " checked" : "");
+  }
+};
+
+std::vector<MenuRow> OpenedMenu(TMain_Form& f) {
+  std::vector<MenuRow> rows;
+  kxw::ScopedModalHandler read([&rows](kxw::ModalRequest& r) {
+    if (r.kind != kxw::ModalKind::PopupMenu) return IDOK;
+    for (int i = 0; i < GetMenuItemCount(r.menu); ++i) {
+      char text[128] = {};
+      GetMenuStringA(r.menu, i, text, sizeof text, MF_BYPOSITION);
+      const UINT state = GetMenuState(r.menu, i, MF_BYPOSITION);
+      rows.push_back({text, !(state & (MF_GRAYED | MF_DISABLED)), (state & MF_CHECKED) != 0});
+    }
+    return 0;
+  });
+  f.BtnMenuClick();
+  return rows;
+}
+
+// The menu's items in each connection and replay state: the order and
+// captions never change and the separator and "Exit" stay hidden; "Copy" and
+// "Save selected..." follow the selection; the button that opens the menu is
+// enabled only while disconnected and not reading.
+TEST_F(Replay, MenuItemsInEachConnectionAndReplayState) {
+  auto table = [](bool selection) {
+    return std::vector<MenuRow>{
+        {"Copy", selection, false},
+        {"Save selected content to file...", selection, false},
+        {"Select file for reading...", true, false},
+        {"Hide trigger controls on the panel", true, false},
+        {"Show hints", true, false},
+        {"Stay on top", true, false},
+        {"Save adjustment (Ctrl-Alt-S)", true, false},
+        {"Questions?", true, false},
+    };
+  };
+  k = Create();
+  TMain_Form& f = Form(k);
+  ASSERT_TRUE(f.FShowTriggerControls);
+  EXPECT_FALSE(f.BtnMenu.Enabled()) << "connected";
+  EXPECT_EQ(OpenedMenu(f), table(false)) << "connected";
+
+  f.BtnConnect.Click();
+  EXPECT_TRUE(f.BtnMenu.Enabled()) << "disconnected";
+  EXPECT_EQ(OpenedMenu(f), table(false)) << "disconnected";
+
+  Choose(f, TempFile(Lines(300)));
+  bool menuWhileReading = true;
+  std::vector<MenuRow> reading;
+  Later::When([&f] { return f.FReading && OscBufCount(f.FOsc) > 2; }, [&] {
+    menuWhileReading = f.BtnMenu.Enabled();
+    reading = OpenedMenu(f);
+    f.BtnPause.Click();
+  });
+  f.BtnRd.Click();
+  EXPECT_FALSE(menuWhileReading) << "reading";
+  EXPECT_EQ(reading, table(false)) << "reading";
+  ASSERT_TRUE(f.FReadPaused);
+  EXPECT_TRUE(f.BtnMenu.Enabled()) << "paused";
+  TOscilloscope& R = f.FOsc;
+  OscBufGet(R, 1);
+  R.SelStart = R.CurSerial;
+  OscBufGet(R, 2);
+  R.SelEnd = R.CurSerial;
+  EXPECT_EQ(OpenedMenu(f), table(true)) << "paused, two samples selected";
+
+  f.BtnRd.Click();   // stop
+  f.BtnConnect.Click();
+  EXPECT_FALSE(f.BtnMenu.Enabled()) << "connected again";
 }

@@ -26,7 +26,20 @@ struct AllocatorSwap {
 
 }  // namespace
 
-using WindowLifeCycle = ScopeTest;
+class WindowLifeCycle : public ScopeTest {
+ protected:
+  // A shown scope closed with its close box (which minimises it).
+  TMain_Form& ClosedScope(int32_t& k) {
+    k = Create();
+    EXPECT_GT(k, 0);
+    EXPECT_EQ(ScopeShow(k), k);
+    Pump();
+    TMain_Form& f = Form(k);
+    SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    return f;
+  }
+};
 
 TEST_F(WindowLifeCycle, TraceAreaLayoutAfterInitialisation) {
   const int32_t k = Create();
@@ -82,18 +95,48 @@ TEST_F(WindowLifeCycle, AllocationFailureAtMinimumFailsCreationAfterWarnings) {
 }
 
 TEST_F(WindowLifeCycle, CloseBoxMinimisesAndTheScopeGoesOn) {
-  const int32_t k = Create();
-  ASSERT_GT(k, 0);
-  ASSERT_EQ(ScopeShow(k), k);
-  Pump();
-  TMain_Form& f = Form(k);
-  SendMessageA(f.Handle(), WM_CLOSE, 0, 0);
-  Pump();
+  int32_t k = 0;
+  TMain_Form& f = ClosedScope(k);
   EXPECT_TRUE(f.Form.Minimized());
   EXPECT_EQ(Slots.SlotForms[k].load(), &f);
   const double v[3] = {1, 2, 3};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(ShowNext(k, v), k);
   EXPECT_EQ(OscBufCount(f.FOsc), 10);
+  // Restored to the same size, the window is not laid out again: the scale
+  // history survives.
+  f.BtnOldScale.SetEnabled(true);
+  ASSERT_EQ(ScopeShow(k), k);
+  Pump();
+  EXPECT_FALSE(f.Form.Minimized());
+  EXPECT_TRUE(f.BtnOldScale.Enabled());
+}
+
+// While the window is minimised its position and size are those it gets back
+// when it is restored: set there, read there, and kept at the restore.
+TEST_F(WindowLifeCycle, PlacementSetWhileMinimisedIsTheRestoredOne) {
+  int32_t k = 0;
+  TMain_Form& f = ClosedScope(k);
+  ASSERT_TRUE(f.Form.Minimized());
+  EXPECT_EQ(ScopeSetFormPos(k, 125, 79), k);
+  EXPECT_EQ(ScopeSetFormSize(k, 701, 455), k);
+  Pump();
+  const struct { const char* what; int32_t (__stdcall* get)(int32_t); int32_t want; } getters[] = {
+      {"left", ScopeGetFormLeft, 125}, {"top", ScopeGetFormTop, 79},
+      {"width", ScopeGetFormWidth, 701}, {"height", ScopeGetFormHeight, 455}};
+  for (const auto& g : getters) EXPECT_EQ(g.get(k), g.want) << "minimised, " << g.what;
+  ASSERT_EQ(ScopeShow(k), k);
+  Pump();
+  EXPECT_FALSE(f.Form.Minimized());
+  RECT r;
+  GetWindowRect(f.Handle(), &r);
+  EXPECT_EQ(r.left, 125);
+  EXPECT_EQ(r.top, 79);
+  EXPECT_EQ(r.right - r.left, 701);
+  EXPECT_EQ(r.bottom - r.top, 455);
+  for (const auto& g : getters) EXPECT_EQ(g.get(k), g.want) << "restored, " << g.what;
+  // The trace area was laid out for the restored size.
+  EXPECT_EQ(f.FOsc.ScreenHeight, f.OscPaintBox.Height());
+  EXPECT_EQ(f.Panel1.Width(), f.Form.ClientWidth() - 4);
 }
 
 TEST_F(WindowLifeCycle, LateDestructionLeavesTheNewScopeOfTheSlotAlone) {
