@@ -9,6 +9,7 @@ export WINEDEBUG=-all WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
 configure() {   # configure DIR [cmake args...]
   local dir=$1; shift
   [ -f "$build/$dir/build.ninja" ] && return 0
+  mkdir -p "$build"
   cmake -S "$root" -B "$build/$dir" -G Ninja "$@" >"$build/$dir.configure.log" 2>&1 \
     || { echo "configure of $dir failed, see $build/$dir.configure.log" >&2; return 1; }
 }
