@@ -109,12 +109,9 @@ HWND DemoWindow() {
   return w;
 }
 
-}  // namespace
-
 // The trace area of scope k in screen pixels: the child window of the scope's
 // window that has the size of its trace area.
 struct Area {
-  int k;
   RECT scope, found;
   int width, height;
   bool ok;
@@ -140,7 +137,6 @@ BOOL CALLBACK FindScopeWindow(HWND w, LPARAM p) {
 
 void PrintTraceArea(int k) {
   Area a{};
-  a.k = k;
   a.scope.left = ScopeGetFormLeft(k);
   a.scope.top = ScopeGetFormTop(k);
   a.width = ScopeGetScreenWidth(k) + 4;
@@ -189,6 +185,8 @@ int ShowEmptyScope(const std::string& dir, double seconds, bool pose) {
   PumpFor(100);
   return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bool empty = false, pose = false;
