@@ -2,13 +2,14 @@
 # Wine server. Source it; it cleans up what it started when the script exits.
 root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 build=${KALVITREX_BUILD:-$root/build}
-jobs=$(nproc)
+jobs=${KALVITREX_JOBS:-$(nproc)}
 export WINEPREFIX="$build/win32/wineprefix"
 export WINEDEBUG=-all WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml="
 
 configure() {   # configure DIR [cmake args...]
   local dir=$1; shift
   [ -f "$build/$dir/build.ninja" ] && return 0
+  mkdir -p "$build"
   cmake -S "$root" -B "$build/$dir" -G Ninja "$@" >"$build/$dir.configure.log" 2>&1 \
     || { echo "configure of $dir failed, see $build/$dir.configure.log" >&2; return 1; }
 }
@@ -46,6 +47,13 @@ start_wineserver() {
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
+  fi
+  # Wine draws the caption buttons' symbols with the Marlett font, which
+  # fonts-wine ships but a new prefix does not find: without it they show as
+  # the letters "0", "1" and "r".
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
   fi
   # Every program runs inside one virtual desktop: windows get frames and
   # captions without a window manager, and hiding or destroying a window
