@@ -17,7 +17,7 @@
 
 #include "platform/storage_ports.h"
 #include "storage/ini_file.h"
-#include "window/main_form_fields.h"
+#include "storage/main_form_fields.h"
 
 // In write order, which is also the key order of a file written from nothing.
 enum TSettingKey : uint8_t {

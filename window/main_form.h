@@ -47,7 +47,7 @@
 #include "platform/win32/timer.h"
 #include "platform/win32/updown.h"
 #include "window/form_description.h"
-#include "window/main_form_fields.h"
+#include "storage/main_form_fields.h"
 #include "window/ring_alloc.h"
 
 class TDumpTrd;

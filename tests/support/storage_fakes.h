@@ -16,7 +16,7 @@
 #include "storage/ini_file.h"
 #include "storage/scope_settings.h"
 #include "tests/support/fakes.h"
-#include "window/main_form_fields.h"
+#include "storage/main_form_fields.h"
 
 struct FakeFileSystem : IRTFileSystem {
   std::map<std::string, std::string> files;
