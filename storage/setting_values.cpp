@@ -17,14 +17,14 @@ int HexDigit(char c) {
   return -1;
 }
 
-size_t SkipDigits(const std::string& s, size_t i) {
+size_t SkipDigits(std::string_view s, size_t i) {
   while (i < s.size() && IsDigit(s[i])) ++i;
   return i;
 }
 
 // The power of ten of the leading significant digit of a well-formed number
 // text from `at` (0 for zero), saturated far beyond the range of a double.
-long DecimalExponent(const std::string& s, size_t at) {
+long DecimalExponent(std::string_view s, size_t at) {
   const size_t n = s.size();
   size_t i = at;
   long intDigits = 0;   // significant digits before the point
@@ -82,7 +82,7 @@ bool ParseSettingInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-bool ParseSettingReal(const std::string& text, double& value) {
+bool ParseSettingReal(std::string_view text, double& value) {
   size_t i = 0, n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
   bool negative = false;

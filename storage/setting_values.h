@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ports.h"
 
@@ -26,7 +27,7 @@ bool ParseSettingInt(const std::string& text, int32_t& value);
 // an exponent ("E" or "e", optional sign, digits); nothing may follow. False
 // on an empty text, a malformed one, or a value beyond the range of a double;
 // a value too small for a double reads as 0.
-bool ParseSettingReal(const std::string& text, double& value);
+bool ParseSettingReal(std::string_view text, double& value);
 
 // Sets value to 0, then parses the hexadecimal colour text, which it edits in
 // place while it works. True on error, value then 0.

@@ -32,6 +32,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/storage_ports.h"
 #include "platform/win32/buttons.h"
@@ -186,11 +188,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   // Sender: the control or menu item that asks; &BtnPause continues a pause.
   void BtnRdClick(const void* Sender);
   void BtnPauseClick(const void* Sender);
-  // FReadLine into FLineValues: 0 three numbers, 1 no first, 2 no second, 3 no third.
-  uint8_t LnDecode();
   void SaveselectedItemClick();
-  // A replay file's line is kept up to this many bytes; the rest is dropped.
-  static constexpr int32_t kReplayMaxLine = 1 << 20;
 
  private:
   void ReplayLoop();
@@ -247,7 +245,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // A handler bound to an event of a control, timer or the form: it runs in
   // a HandlerScope, and an error inside it ends that handler only, since
-  // nothing may raise through the window system's frames.
+  // nothing may raise through the window system's frames; its message
+  // reaches the user (ReportCurrentError).
   template <typename F>
   auto Handler(F f) {
     return [this, f](auto&&... args) {
@@ -255,9 +254,18 @@ class TMain_Form : public TMainFormFields, public IOscHost {
       try {
         f(args...);
       } catch (...) {
+        ReportCurrentError();
       }
     };
   }
+
+  // --- Errors that reach the user (error_report.cpp) ----------------------
+  // Shows `text` in a message box, but never while this thread holds the
+  // data lock, so that no modal loop runs inside it: at once when it holds
+  // none, otherwise when the outermost handler has left the lock.
+  void ReportError(const std::string& text);
+  // Inside a catch block: reports the message of the error being handled.
+  void ReportCurrentError();
 
   // The ring allocator of every window (tests replace it).
   static IBlockAllocator* RingAllocator;
@@ -316,6 +324,9 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   bool Build();
   void ReleaseNow();
   static LRESULT CALLBACK ReleaseProc(HWND, UINT, WPARAM, LPARAM);
+  bool DataLockHeldHere() const;
+  void ShowReportedErrors();
+  std::vector<std::string> reportedErrors_;   // waiting for the data lock to be left
 
   kxw::ProcWrapper wrappers_[kControlCount + 1];
   std::unique_ptr<TDumpTrd> worker_;

@@ -124,36 +124,6 @@ class Replay : public ScopeTest {
   std::vector<std::string> temp_;
 };
 
-TEST_F(Replay, LineDecoding) {
-  TMain_Form& f = Disconnected();
-  struct { std::string line; uint8_t result; Sample values; } cases[] = {
-      {"1.5 -2 3e2", 0, {1.5, -2.0, 300.0}},
-      {"  7", 2, {7.0, 0.0, 0.0}},
-      {"7 x 9", 2, {7.0, 0.0, 0.0}},
-      {"1,5 2", 1, {0, 0, 0}},
-      {"", 1, {0, 0, 0}},
-      {" ", 1, {0, 0, 0}},
-      {"Time Beam0 Beam1", 1, {0, 0, 0}},
-      {"\t1\x01\x02" "2\x1f 3 tail words", 0, {1.0, 2.0, 3.0}},
-      {"4 5", 3, {4.0, 5.0, 0.0}},
-      {"4 5 ", 3, {4.0, 5.0, 0.0}},
-      {"+.5 5. -0", 0, {0.5, 5.0, -0.0}},
-      {"1e400 2 3", 1, {0, 0, 0}},
-      {"1 -1e400 3", 2, {1.0, 0, 0}},
-      {"1 2 1e-400", 0, {1.0, 2.0, 0.0}},
-      {"NaN 1 2", 1, {0, 0, 0}},
-      {"1 inf 2", 2, {1.0, 0, 0}},
-      {"1 2 3e", 3, {1.0, 2.0, 0.0}},
-      {"\xff\xfe\x80 1", 1, {0, 0, 0}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    f.FReadLine = c.line;
-    EXPECT_EQ(f.LnDecode(), c.result);
-    for (int b = 0; b < 3; ++b) EXPECT_EQ(f.FLineValues[b], c.values[b]) << b;
-  }
-}
-
 TEST_F(Replay, FileFeedsTheEngineAndCanBeReplayedAgain) {
   TMain_Form& f = Disconnected();
   EXPECT_FALSE(f.BtnRd.Enabled());   // no file yet
@@ -193,6 +163,9 @@ TEST_F(Replay, OutsideInputNeverStopsTheReplay) {
       {"no numbers", "NaN\ninf 1\n0x10 2\n", true, {}},
       {"a line longer than the kept part", longLine + "\n5 6\n", true, {{5, 6, 0}}},
       {"a long line whose start is kept", "8 " + longLine + "\n", true, {{8, 0, 0}}},
+      {"4 MB of blanks before the numbers", std::string(4 << 20, ' ') + "5 6 7\n", true, {{5, 6, 7}}},
+      {"4 MB of separators between the numbers", "5" + std::string(4 << 20, '\t') + "6\x01 7", true,
+       {{5, 6, 7}}},
       {"binary garbage", garbage, false, {}},
   };
   TMain_Form& f = Disconnected();
