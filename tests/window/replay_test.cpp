@@ -27,10 +27,17 @@ std::string Lines(int n) {
 class Replay : public ScopeTest {
  protected:
   std::string openAnswer, saveAnswer;   // empty: the dialog is cancelled
+  int popupItem = -1;                   // the menu item chosen when the menu pops up
+  std::vector<bool> lockFreeAtMessage;  // whether others could take the data lock then
   kxw::ScopedModalHandler files{[this](kxw::ModalRequest& r) {
     modals.push_back(r);
     const std::string& answer = r.kind == kxw::ModalKind::OpenFile ? openAnswer : saveAnswer;
-    if (r.kind == kxw::ModalKind::MessageBox) return IDOK;
+    if (r.kind == kxw::ModalKind::PopupMenu)
+      return popupItem < 0 ? 0 : static_cast<int>(kxw::PopupMenu::CommandId(popupItem));
+    if (r.kind == kxw::ModalKind::MessageBox) {
+      lockFreeAtMessage.push_back(DataLockFreeForOthers(k));
+      return IDOK;
+    }
     if (answer.empty()) return IDCANCEL;
     r.fileName = answer;
     return IDOK;
@@ -411,4 +418,33 @@ TEST_F(SaveSelection, WriteFailureIsSaid) {
   f.MenuItemOf(kSaveselectedItem).OnClick();
   ASSERT_EQ(modals.size(), 2u);
   EXPECT_EQ(modals[1].text, "Error of file writing.");
+}
+
+// Clicked as a user does, through the controls' wrappers that hold the data
+// lock: the replay's and the selection writer's errors are shown once the
+// lock is left.
+TEST_F(SaveSelection, ErrorsAreShownOutsideTheLock) {
+  TMain_Form& f = WithSamples();
+  f.FOsc.SelStart = 1;
+  f.FOsc.SelEnd = 2;
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
+  popupItem = kSaveselectedItem;
+  modals.clear();
+  ASSERT_TRUE(f.BtnMenu.Enabled());
+  SendMessageA(f.BtnMenu.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(modals.size(), 3u);   // the menu, the dialog, the message
+  EXPECT_EQ(modals[2].text, "Error of file writing.");
+
+  // The start of a replay empties the scope: this comes second.
+  const std::string gone = TempFile("1\n");
+  Choose(f, gone);
+  DeleteFileA(gone.c_str());
+  modals.clear();
+  SendMessageA(f.BtnRd.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(modals.size(), 1u);
+  EXPECT_EQ(modals[0].text, "Error of file opening.");
+  EXPECT_EQ(lockFreeAtMessage, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(DataLockFreeForOthers(k));
 }
