@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,25 +82,16 @@ TEST(LnDecode, Table) {
 // The reader hands a line of any length to the decoder in block-sized pieces
 // and keeps nothing of it itself.
 TEST(LnDecode, LinesStreamFromTheReader) {
-  FakeFileSystem fs;
-  fs.files["C:\\work\\in.txt"] =
+  const std::string content =
       std::string(4 << 20, ' ') + "5 6 7\r\n" + "8 " + std::string(3 << 20, '9') + " 1\n\n1 2";
-  std::unique_ptr<T_RTFile> f(new T_RTFile());
-  f->FileSystem = &fs;
-  ASSERT_FALSE(RTFileOpenRead(*f, "in.txt"));
   std::vector<Decoded> lines;
-  for (int guard = 0; guard < 10 && !f->EndOfData; ++guard) {
-    TLnDecoder dec;
-    f->LineSink = &dec;
-    std::string s;
-    ASSERT_FALSE(RTFileReadLine(*f, s));
+  ReadEachLine<TLnDecoder>(content, 512, [&](T_RTFile& f, const std::string& s, TLnDecoder& dec) {
     EXPECT_EQ(s, "");
-    EXPECT_EQ(f->LineRest.capacity() < 64, true);
+    EXPECT_LT(f.LineRest.capacity(), 64u);
     Decoded d{};
     d.result = dec.Finish(d.values.data());
     lines.push_back(d);
-  }
-  RTFileClose(*f);
+  });
   const std::vector<Decoded> expected = {{0, {5, 6, 7}}, {2, {8, 0, 0}}, {3, {1, 2, 0}}};
   EXPECT_EQ(lines, expected);
 }

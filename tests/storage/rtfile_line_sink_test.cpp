@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,23 +26,12 @@ struct Line {
 std::ostream& operator<<(std::ostream& s, const Line& l) { return s << l.bytes.size() << " in " << l.pieces; }
 
 std::vector<Line> ReadThroughSink(const std::string& content, uint32_t sector) {
-  FakeFileSystem fs;
-  fs.sectorSize = sector;
-  fs.files["C:\\work\\in.txt"] = content;
-  std::unique_ptr<T_RTFile> f(new T_RTFile());
-  f->FileSystem = &fs;
-  EXPECT_FALSE(RTFileOpenRead(*f, "in.txt"));
   std::vector<Line> lines;
-  for (int guard = 0; guard < 1000 && !f->EndOfData; ++guard) {
-    Collector c;
-    f->LineSink = &c;
-    std::string s;
-    if (RTFileReadLine(*f, s)) break;
+  ReadEachLine<Collector>(content, sector, [&](T_RTFile& f, const std::string& s, const Collector& c) {
     EXPECT_EQ(s, "");
-    EXPECT_TRUE(f->LineRest.empty());
+    EXPECT_TRUE(f.LineRest.empty());
     if (!c.bytes.empty()) lines.push_back({c.bytes, c.pieces});
-  }
-  RTFileClose(*f);
+  });
   return lines;
 }
 

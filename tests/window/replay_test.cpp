@@ -354,6 +354,15 @@ class SaveSelection : public Replay {
     f.MenuItemOf(kSaveselectedItem).OnClick();
     return saveAnswer;
   }
+  // Samples 1 and 2 selected, to be saved into a folder that does not exist.
+  void AimAtAMissingFolder(TMain_Form& f) {
+    f.FOsc.SelStart = 1;
+    f.FOsc.SelEnd = 2;
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
+    modals.clear();
+  }
 };
 
 TEST_F(SaveSelection, LinesOfTheSelectedSamples) {
@@ -409,12 +418,7 @@ TEST_F(SaveSelection, UnusableSelectionOrCancelWritesNothing) {
 
 TEST_F(SaveSelection, WriteFailureIsSaid) {
   TMain_Form& f = WithSamples();
-  f.FOsc.SelStart = 1;
-  f.FOsc.SelEnd = 2;
-  char dir[MAX_PATH];
-  GetTempPathA(MAX_PATH, dir);
-  saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
-  modals.clear();
+  AimAtAMissingFolder(f);
   f.MenuItemOf(kSaveselectedItem).OnClick();
   ASSERT_EQ(modals.size(), 2u);
   EXPECT_EQ(modals[1].text, "Error of file writing.");
@@ -425,13 +429,8 @@ TEST_F(SaveSelection, WriteFailureIsSaid) {
 // lock is left.
 TEST_F(SaveSelection, ErrorsAreShownOutsideTheLock) {
   TMain_Form& f = WithSamples();
-  f.FOsc.SelStart = 1;
-  f.FOsc.SelEnd = 2;
-  char dir[MAX_PATH];
-  GetTempPathA(MAX_PATH, dir);
-  saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
+  AimAtAMissingFolder(f);
   popupItem = kSaveselectedItem;
-  modals.clear();
   ASSERT_TRUE(f.BtnMenu.Enabled());
   SendMessageA(f.BtnMenu.Handle(), BM_CLICK, 0, 0);
   ASSERT_EQ(modals.size(), 3u);   // the menu, the dialog, the message
