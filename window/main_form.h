@@ -16,6 +16,7 @@
 //   life_cycle.cpp         FormCreate, Create2, OscInit, start-up, resize,
 //                          panel, show, close, destruction, release
 //   control_locking.cpp    InterceptControls
+//   error_report.cpp       errors shown to the user once the data lock is left
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
 //   connection.cpp         BtnConnectClick, CleanScope, intake helpers
@@ -48,8 +49,8 @@
 #include "platform/win32/subclass.h"
 #include "platform/win32/timer.h"
 #include "platform/win32/updown.h"
-#include "window/form_description.h"
 #include "storage/main_form_fields.h"
+#include "window/form_description.h"
 #include "window/ring_alloc.h"
 
 class TDumpTrd;

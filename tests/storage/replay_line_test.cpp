@@ -6,7 +6,7 @@
 
 #include "storage/replay_line.h"
 #include "storage/rtfile.h"
-#include "tests/support/storage_fakes.h"
+#include "tests/support/read_lines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "storage/rtfile.h"
-#include "tests/support/storage_fakes.h"
+#include "tests/support/read_lines.h"
 
 namespace {
 
