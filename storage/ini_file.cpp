@@ -292,17 +292,16 @@ void TIniFile::Load() {
     return;
   }
   std::string& text = content_->text;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
   bool ok = true;
   for (;;) {
-    const size_t at = text.size();
-    if (at > kMaxFileSize) {
+    if (text.size() > kMaxFileSize) {
       ok = false;
       break;
     }
-    text.resize(at + kChunk);
     uint32_t done = 0;
-    ok = fs_.Read(h, &text[at], kChunk, done);
-    text.resize(at + std::min(done, kChunk));
+    ok = fs_.Read(h, chunk.get(), kChunk, done);
+    text.append(chunk.get(), std::min(done, kChunk));
     if (!ok || done == 0) break;
   }
   fs_.Close(h);

@@ -1,8 +1,9 @@
 // The INI engine on any bytes: reading never fails, a write reads back and
 // changes no other section, a failed update leaves the file as it was; and a
 // scope's settings load from any file with every value inside its limits.
-// A byte 0x01 followed by a byte c stands for 3000 bytes c, so that keys
-// repeated in one section and lines past the longest value kept come up.
+// A byte 0x01 followed by a byte c stands for kRun bytes c (twice at most,
+// to keep runs quick), so that lines past the longest value kept come up;
+// the seeds bring keys repeated in one section.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "tests/support/storage_fakes.h"
 
 namespace {
+
+constexpr size_t kRun = kIniMaxValueLen + 50;
 
 const char* const kSections[] = {"Oscilloscope", "Miscellaneous", "A", ""};
 const char* const kKeys[] = {"GridCellPixelsSize", "k", "K", "x", "ReadDelayPerSample"};
@@ -64,6 +67,7 @@ void CheckSettings(const std::string& content, uint8_t pick) {
   // fresh megabyte-sized record per run would slow the fuzzer tenfold.
   static SettingsFixture& f = *new SettingsFixture();
   f.W.FIniSectionSuffix = pick & 1 ? "A" : "";
+  f.fs = FakeFileSystem();   // it records every call: a fresh one for each run
   f.fs.files[f.Path()] = content;
   f.Load();
   const TOscilloscope& R = f.R;
@@ -90,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   // The first byte picks what is written; the rest is the file.
   std::string content;
+  int runs = 0;
   for (size_t i = 1; i < size; ++i) {
-    if (data[i] == 1 && i + 1 < size) content.append(3000, static_cast<char>(data[++i]));
+    if (data[i] == 1 && i + 1 < size && runs++ < 2) content.append(kRun, static_cast<char>(data[++i]));
     else content += static_cast<char>(data[i]);
   }
   CheckEngine(content, data[0]);
