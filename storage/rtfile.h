@@ -8,7 +8,7 @@
 //   RTFileWrite       append bytes; the handle only ever sees whole sectors
 //   RTFileClose       close; a writer appends its last partial sector
 //   RTFileReadBlock   read up to one block into IoBuf
-//   RTFileReadLine    the next line
+//   RTFileReadLine    the next line (handed to LineSink as it is read, when set)
 //
 // A name with a drive ("C:...") or a network name ("\\server\share\...") is
 // used as it is; any other name is taken below the current directory, which
@@ -18,6 +18,7 @@
 // The object reaches the system only through FileSystem, which its owner sets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
