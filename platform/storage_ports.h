@@ -3,7 +3,10 @@
 // fakes.
 //
 // Contents:
-//   TFileHandle, IRTFileSystem   the file, directory and disk-geometry calls of T_RTFile
+//   TFileHandle, TPathKind       an open file; what a path names
+//   IRTFileSystem                the file, directory and disk-geometry calls of
+//                                T_RTFile, and the whole-file calls of the
+//                                settings file
 //   TFontSpec, TWindowPlacement  the ruler font and the window's placement, as values
 //   ISettingsWindow              what the settings read and write of the window itself
 #pragma once
@@ -21,7 +24,11 @@
 // INVALID_HANDLE_VALUE to it).
 using TFileHandle = void*;
 
-// The calls T_RTFile makes, with the Win32 meaning of each.
+// What a path names. Other: a folder, a device, or a path that cannot be
+// examined; loading takes it as a missing file and saving as an unwritable one.
+enum class TPathKind : uint8_t { Missing, File, Other };
+
+// The calls T_RTFile and the settings file make, with the Win32 meaning of each.
 class IRTFileSystem {
  public:
   virtual ~IRTFileSystem() = default;
@@ -44,6 +51,17 @@ class IRTFileSystem {
   // Opens the existing closed file again through the cache and appends
   // `count` bytes at its end; false when any step fails.
   virtual bool AppendTail(const char* path, const void* data, uint32_t count) = 0;
+
+  // --- A whole file replaced in one step (the settings file) ---
+  virtual TPathKind Examine(const char* path) = 0;
+  // Creates a new empty file for writing in the folder of `path`, whose
+  // writes go through to the disk, and gives its name; nullptr on failure.
+  virtual TFileHandle CreateBeside(const char* path, std::string& tempPath) = 0;
+  // Puts what the system still holds of the file's data on the disk.
+  virtual bool Flush(TFileHandle h) = 0;
+  // Renames `from` to `to` in one step, replacing an existing file `to`.
+  virtual bool Replace(const char* from, const char* to) = 0;
+  virtual bool Remove(const char* path) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,29 +1,48 @@
 #include "storage/ini_file.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <atomic>
+#include <cstring>
+#include <tuple>
+#include <string_view>
+#include <utility>
 
 #include "storage/setting_values.h"
 
 namespace {
 
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+// Offsets into the buffer are 32 bits; a larger file is one that cannot be read.
+constexpr size_t kMaxFileSize = 0x7FFF0000u;
+constexpr uint32_t kChunk = 65536;
+
+using LineKind = TIniFile::LineKind;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& s, size_t from = 0, size_t to = std::string::npos) {
-  to = std::min(to, s.size());
-  while (from < to && IsBlank(s[from])) ++from;
-  while (to > from && IsBlank(s[to - 1])) --to;
-  return s.substr(from, to - from);
-}
-
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
+}
+
+// FNV-1a over the name without regard to case.
+uint32_t NameHash(std::string_view s, uint32_t h = 2166136261u) {
+  for (char c : s) h = (h ^ static_cast<uint8_t>(Lower(c))) * 16777619u;
+  return h;
+}
+uint32_t KeyHash(uint32_t section, std::string_view key) {
+  return NameHash(key, 2166136261u ^ (section * 0x9E3779B1u));
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t from = 0, to = s.size();
+  while (from < to && IsBlank(s[from])) ++from;
+  while (to > from && IsBlank(s[to - 1])) --to;
+  return s.substr(from, to - from);
 }
 
 // A name or value as a C text on one line: a zero ends it, and a line break
@@ -35,112 +54,281 @@ std::string OneLine(const std::string& s) {
   return r;
 }
 
-using LineKind = TIniFile::LineKind;
-using ParsedLine = TIniFile::ParsedLine;
+struct ParsedLine {
+  LineKind kind = LineKind::Other;
+  std::string_view name;   // section or key name, trimmed
+  size_t valueAt = 0;      // Key: where the value starts (after "=")
+};
 
-ParsedLine Parse(const std::string& line) {
+ParsedLine Parse(std::string_view line) {
   ParsedLine p;
   size_t i = 0;
   while (i < line.size() && IsBlank(line[i])) ++i;
   if (i == line.size() || line[i] == ';' || line[i] == '#') return p;
   if (line[i] == '[') {
     p.kind = LineKind::Section;
-    p.name = Trim(line, i + 1, line.find(']', i + 1));
+    const size_t close = line.find(']', i + 1);
+    p.name = Trim(line.substr(i + 1, close == std::string_view::npos ? close : close - i - 1));
     return p;
   }
-  size_t eq = line.find('=', i);
-  if (eq == std::string::npos) return p;
-  p.name = Trim(line, i, eq);
+  const size_t eq = line.find('=', i);
+  if (eq == std::string_view::npos) return p;
+  p.name = Trim(line.substr(i, eq - i));
   if (p.name.empty()) return p;
   p.kind = LineKind::Key;
   p.valueAt = eq + 1;
   return p;
 }
 
-std::string ValueText(const std::string& line, size_t at) {
-  std::string v = Trim(line, at);
+std::string ValueText(std::string_view line, size_t at) {
+  std::string_view v = Trim(line.substr(at));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   v = v.substr(0, v.find('\0'));
-  if (v.size() > kIniMaxValueLen) v.resize(kIniMaxValueLen);
-  return v;
+  return std::string(v.substr(0, kIniMaxValueLen));
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// The line from `at`: CR LF, LF and a lone CR each end a line; `next` is
+// where the following one starts.
+std::string_view LineFrom(std::string_view text, size_t at, size_t& next) {
+  size_t end = at;
+  while (end < text.size() && !IsLineEnd(text[end])) ++end;
+  next = end;
+  if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+  return text.substr(at, end - at);
+}
 
-class StdioIniStore : public IIniStore {
+// Open addressing over record numbers by hash; the caller tells which record
+// with that hash is the one sought.
+class HashIndex {
  public:
-  bool Load(const std::string& path, std::string& content) override {
-    content.clear();
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) content.append(buf, n);
-    return !std::ferror(f.get());
+  template <typename IsIt>
+  uint32_t Find(uint32_t hash, IsIt isIt) const {
+    if (slots_.empty()) return kNone;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.record == kNone) return kNone;
+      if (s.hash == hash && isIt(s.record)) return s.record;
+    }
   }
-  bool Save(const std::string& path, const std::string& content) override {
-    std::FILE* raw = std::fopen(path.c_str(), "wb");
-    if (!raw) return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), raw) == content.size();
-    return (std::fclose(raw) == 0) && ok;
+  void Add(uint32_t hash, uint32_t record) {
+    if ((count_ + 1) * 10 > slots_.size() * 7) Grow();
+    Place(hash, record);
+    ++count_;
   }
+
+ private:
+  struct Slot {
+    uint32_t hash;
+    uint32_t record;
+  };
+  void Place(uint32_t hash, uint32_t record) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].record != kNone) i = (i + 1) & mask;
+    slots_[i] = {hash, record};
+  }
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{0, kNone});
+    for (const Slot& s : old)
+      if (s.record != kNone) Place(s.hash, s.record);
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
+
+// Buffers what is written to the file, handing it over in chunks.
+class ChunkWriter {
+ public:
+  ChunkWriter(IRTFileSystem& fs, TFileHandle h) : fs_(fs), h_(h) { buf_.reserve(kChunk); }
+  void Line(std::string_view s) {
+    Put(s);
+    Put("\r\n");
+  }
+  bool Finish() {
+    Send();
+    return ok_;
+  }
+
+ private:
+  void Put(std::string_view s) {
+    while (!s.empty() && ok_) {
+      const size_t n = std::min<size_t>(s.size(), kChunk - buf_.size());
+      buf_.append(s.data(), n);
+      s.remove_prefix(n);
+      if (buf_.size() == kChunk) Send();
+    }
+  }
+  void Send() {
+    if (!ok_ || buf_.empty()) return;
+    uint32_t done = 0;
+    const uint32_t n = static_cast<uint32_t>(buf_.size());
+    ok_ = fs_.Write(h_, buf_.data(), n, done) && done == n;
+    buf_.clear();
+  }
+  IRTFileSystem& fs_;
+  TFileHandle h_;
+  std::string buf_;
+  bool ok_ = true;
+};
+
+// No file system: nothing exists, nothing can be written.
+class NoFileSystem : public IRTFileSystem {
+ public:
+  uint32_t CurrentDirectory(uint32_t, char*) override { return 0; }
+  bool DiskGeometry(const char*, uint32_t&, uint32_t&, uint32_t&, uint32_t&) override { return false; }
+  TFileHandle OpenRead(const char*) override { return nullptr; }
+  TFileHandle CreateWrite(const char*, bool) override { return nullptr; }
+  bool Read(TFileHandle, void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
+  bool Write(TFileHandle, const void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
+  bool Close(TFileHandle) override { return false; }
+  bool AppendTail(const char*, const void*, uint32_t) override { return false; }
+  TPathKind Examine(const char*) override { return TPathKind::Missing; }
+  TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
+  bool Flush(TFileHandle) override { return false; }
+  bool Replace(const char*, const char*) override { return false; }
+  bool Remove(const char*) override { return false; }
+};
+
+NoFileSystem gNoFileSystem;
+std::atomic<IRTFileSystem*> gSettingsFileSystem{&gNoFileSystem};
 
 }  // namespace
 
-IIniStore& DefaultIniStore() {
-  static StdioIniStore store;
-  return store;
-}
+IRTFileSystem& SettingsFileSystem() { return *gSettingsFileSystem.load(); }
+void SetSettingsFileSystem(IRTFileSystem* fs) { gSettingsFileSystem = fs ? fs : &gNoFileSystem; }
 
-TIniFile::TIniFile(std::string path, IIniStore& store) : path_(std::move(path)), store_(store) {}
+// ---------------------------------------------------------------------------
+// The file as read, and its index
+// ---------------------------------------------------------------------------
+
+struct TIniFile::Content {
+  std::string text;
+  struct Section {
+    uint32_t header;     // where its first "[...]" line starts
+    uint32_t insertAt;   // where new keys go; kNone until asked
+  };
+  struct Key {
+    uint32_t line;       // where its first line starts
+    uint32_t section;
+  };
+  std::vector<Section> sections;   // one per distinct name, in file order
+  std::vector<Key> keys;           // one per distinct section and key name
+  HashIndex sectionIndex, keyIndex;
+
+  ParsedLine At(uint32_t at, std::string_view& line) const {
+    size_t next;
+    line = LineFrom(text, at, next);
+    return Parse(line);
+  }
+  std::string_view NameAt(uint32_t at) const {
+    std::string_view line;
+    return At(at, line).name;
+  }
+
+  uint32_t FindSection(std::string_view name) const {
+    return sectionIndex.Find(NameHash(name), [&](uint32_t s) { return SameName(NameAt(sections[s].header), name); });
+  }
+  uint32_t FindKey(uint32_t section, std::string_view name) const {
+    if (section == kNone) return kNone;
+    return keyIndex.Find(KeyHash(section, name), [&](uint32_t k) {
+      return keys[k].section == section && SameName(NameAt(keys[k].line), name);
+    });
+  }
+
+  void Index() {
+    uint32_t current = kNone;
+    for (size_t at = 0, next = 0; at < text.size(); at = next) {
+      const ParsedLine p = Parse(LineFrom(text, at, next));
+      if (p.kind == LineKind::Section) {
+        current = FindSection(p.name);
+        if (current == kNone) {
+          current = static_cast<uint32_t>(sections.size());
+          sections.push_back({static_cast<uint32_t>(at), kNone});
+          sectionIndex.Add(NameHash(p.name), current);
+        }
+      } else if (p.kind == LineKind::Key && current != kNone && FindKey(current, p.name) == kNone) {
+        keys.push_back({static_cast<uint32_t>(at), current});
+        keyIndex.Add(KeyHash(current, p.name), static_cast<uint32_t>(keys.size() - 1));
+      }
+    }
+  }
+
+  // The end of the section's first part: after its last non-blank line, so
+  // that blank lines before the next section stay where they are.
+  uint32_t InsertAt(uint32_t s) {
+    Section& sec = sections[s];
+    if (sec.insertAt != kNone) return sec.insertAt;
+    size_t next;
+    LineFrom(text, sec.header, next);
+    size_t insert = next;
+    for (size_t at = next; at < text.size(); at = next) {
+      const std::string_view line = LineFrom(text, at, next);
+      if (Parse(line).kind == LineKind::Section) break;
+      if (line.find_first_not_of(" \t") != std::string_view::npos) insert = next;
+    }
+    return sec.insertAt = static_cast<uint32_t>(insert);
+  }
+};
+
+TIniFile::TIniFile(std::string path, IRTFileSystem& fs) : path_(std::move(path)), fs_(fs) {}
+TIniFile::~TIniFile() = default;
 
 void TIniFile::Load() {
-  if (loaded_) return;
-  loaded_ = true;
-  std::string content;
-  if (!store_.Load(path_, content)) return;
-  // CR LF, LF and a lone CR all end a line.
-  size_t start = 0;
-  for (size_t i = 0; i < content.size(); ++i) {
-    char c = content[i];
-    if (c != '\r' && c != '\n') continue;
-    lines_.push_back(content.substr(start, i - start));
-    if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
-    start = i + 1;
+  if (source_ != Source::NotYet) return;
+  content_ = std::make_unique<Content>();
+  const TPathKind kind = fs_.Examine(path_.c_str());
+  if (kind != TPathKind::File) {
+    // A folder or a device reads as no file but is never written over.
+    source_ = kind == TPathKind::Missing ? Source::Missing : Source::Unreadable;
+    return;
   }
-  if (start < content.size()) lines_.push_back(content.substr(start));
-  parsed_.reserve(lines_.size());
-  for (const std::string& l : lines_) parsed_.push_back(Parse(l));
-}
-
-void TIniFile::Insert(size_t at, std::string line) {
-  parsed_.insert(parsed_.begin() + static_cast<std::ptrdiff_t>(at), Parse(line));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-}
-
-size_t TIniFile::FindKey(const std::string& section, const std::string& key) const {
-  bool inSection = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const ParsedLine& p = parsed_[i];
-    if (p.kind == LineKind::Section)
-      inSection = SameName(p.name, section);
-    else if (inSection && p.kind == LineKind::Key && SameName(p.name, key))
-      return i;
+  TFileHandle h = fs_.OpenRead(path_.c_str());
+  if (!h) {
+    source_ = Source::Unreadable;
+    return;
   }
-  return std::string::npos;
+  std::string& text = content_->text;
+  const std::unique_ptr<char[]> chunk(new char[kChunk]);
+  bool ok = true;
+  for (;;) {
+    if (text.size() > kMaxFileSize) {
+      ok = false;
+      break;
+    }
+    uint32_t done = 0;
+    ok = fs_.Read(h, chunk.get(), kChunk, done);
+    text.append(chunk.get(), std::min(done, kChunk));
+    if (!ok || done == 0) break;
+  }
+  fs_.Close(h);
+  if (!ok) {
+    // Loading still cannot fail: every key takes its default. But a file
+    // that was never read is never written over either.
+    std::string().swap(text);
+    source_ = Source::Unreadable;
+    return;
+  }
+  source_ = Source::Read;
+  content_->Index();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) {
   Load();
-  size_t at = FindKey(section, key);
-  if (at == std::string::npos) return def;
-  return ValueText(lines_[at], parsed_[at].valueAt);
+  for (size_t i = writes_.size(); i-- > 0;) {
+    const Write& w = writes_[i];
+    if (SameName(w.section, section) && SameName(w.key, key)) return ValueText(w.line, w.key.size() + 1);
+  }
+  const Content& c = *content_;
+  const uint32_t k = c.FindKey(c.FindSection(section), key);
+  if (k == kNone) return def;
+  std::string_view line;
+  const ParsedLine p = c.At(c.keys[k].line, line);
+  return ValueText(line, p.valueAt);
 }
 
 int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) {
@@ -155,38 +343,97 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   Load();
-  const std::string sec = OneLine(section), name = OneLine(key);
-  const std::string line = name + "=" + OneLine(value);
-  size_t at = FindKey(sec, name);
-  if (at != std::string::npos) {
-    lines_[at] = line;
-    parsed_[at] = Parse(line);
-  } else {
-    // The end of the first section of that name: after its last non-blank
-    // line, so blank lines before the next section stay where they are.
-    size_t insertAt = std::string::npos;
-    bool inSection = false, seen = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      const ParsedLine& p = parsed_[i];
-      if (p.kind == LineKind::Section) {
-        if (seen) break;
-        inSection = SameName(p.name, sec);
-        if (inSection) {
-          seen = true;
-          insertAt = i + 1;
-        }
-      } else if (inSection && lines_[i].find_first_not_of(" \t") != std::string::npos) {
-        insertAt = i + 1;
-      }
+  Write w{OneLine(section), OneLine(key), {}};
+  w.line = w.key + "=" + OneLine(value);
+  writes_.push_back(std::move(w));
+}
+
+void TIniFile::UpdateFile() {
+  Load();
+  if (committed_ == writes_.size()) return;
+  if (source_ == Source::Unreadable) throw EIniWriteError(path_);
+  if (Commit(writes_.size())) {
+    committed_ = writes_.size();
+    return;
+  }
+  for (size_t n = committed_ + 1; n <= writes_.size(); ++n) {
+    if (!Commit(n)) throw EIniWriteError(path_);
+    committed_ = n;
+  }
+}
+
+bool TIniFile::Commit(size_t count) {
+  Content& c = *content_;
+  // Where each write goes: over a key line of the file, at the end of a
+  // section of the file, or into a section that is new. A key written
+  // again keeps its first place and takes the last value.
+  struct Placed {
+    uint32_t at;
+    bool replaces;
+    size_t key;   // index into `lines`
+  };
+  struct NewSection {
+    const std::string* name;
+    std::vector<size_t> keys;
+  };
+  std::vector<const std::string*> lines;   // the line of each distinct key, last value
+  std::vector<const Write*> firsts;        // the first write of each distinct key
+  std::vector<Placed> placed;
+  std::vector<NewSection> added;
+  for (size_t i = 0; i < count; ++i) {
+    const Write& w = writes_[i];
+    auto same = std::find_if(firsts.begin(), firsts.end(), [&](const Write* f) {
+      return SameName(f->section, w.section) && SameName(f->key, w.key);
+    });
+    if (same != firsts.end()) {
+      lines[static_cast<size_t>(same - firsts.begin())] = &w.line;
+      continue;
     }
-    if (insertAt == std::string::npos) {
-      Insert(lines_.size(), "[" + sec + "]");
-      Insert(lines_.size(), line);
+    const size_t key = lines.size();
+    lines.push_back(&w.line);
+    firsts.push_back(&w);
+    const uint32_t s = c.FindSection(w.section);
+    const uint32_t k = c.FindKey(s, w.key);
+    if (k != kNone) {
+      placed.push_back({c.keys[k].line, true, key});
+    } else if (s != kNone) {
+      placed.push_back({c.InsertAt(s), false, key});
     } else {
-      Insert(insertAt, line);
+      auto sec = std::find_if(added.begin(), added.end(), [&](const NewSection& n) { return SameName(*n.name, w.section); });
+      if (sec == added.end()) sec = added.insert(added.end(), NewSection{&w.section, {}});
+      sec->keys.push_back(key);
     }
   }
-  std::string content;
-  for (const std::string& l : lines_) content += l + "\r\n";
-  if (!store_.Save(path_, content)) throw EIniWriteError(path_);
+  // New keys go before the line at the same place, in the order written.
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return std::tie(a.at, a.replaces, a.key) < std::tie(b.at, b.replaces, b.key);
+  });
+  auto lineOf = [&](const Placed& p) -> const std::string& { return *lines[p.key]; };
+
+  if (fs_.Examine(path_.c_str()) == TPathKind::Other) return false;
+  std::string temp;
+  TFileHandle h = fs_.CreateBeside(path_.c_str(), temp);
+  if (!h) return false;
+  ChunkWriter out(fs_, h);
+  size_t p = 0;
+  for (size_t at = 0, next = 0;; at = next) {
+    while (p < placed.size() && placed[p].at == at && !placed[p].replaces) out.Line(lineOf(placed[p++]));
+    if (at >= c.text.size()) break;
+    const std::string_view line = LineFrom(c.text, at, next);
+    if (p < placed.size() && placed[p].at == at) {
+      out.Line(lineOf(placed[p++]));
+    } else {
+      out.Line(line);
+    }
+  }
+  for (const NewSection& n : added) {
+    out.Line("[" + *n.name + "]");
+    for (size_t key : n.keys) out.Line(*lines[key]);
+  }
+  bool ok = out.Finish();
+  ok = ok && fs_.Flush(h);
+  ok = fs_.Close(h) && ok;
+  ok = ok && fs_.Replace(temp.c_str(), path_.c_str());
+  if (!ok) fs_.Remove(temp.c_str());
+  return ok;
 }

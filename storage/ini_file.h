@@ -1,8 +1,8 @@
 // The settings file's INI engine.
 //
-//   IIniStore, DefaultIniStore   where the file's bytes come from and go to
-//   EIniWriteError               "Unable to write to <path>"
-//   TIniFile                     reader and writer on one path
+//   SettingsFileSystem, SetSettingsFileSystem   the file port used by default
+//   EIniWriteError                              "Unable to write to <path>"
+//   TIniFile                                    reader and writer on one path
 //
 // The file form: lines "[Section]" and "Key=Value", CR LF line ends. Section
 // and key names match without regard to case; values are read with the blanks
@@ -10,29 +10,33 @@
 // characters; a missing file, section or key gives the default. A write
 // replaces the value in place or adds the key at the end of its section,
 // creating the section at the end of the file and the file itself as needed;
-// every other line stays as it was. Lines starting with ";" or "#" are
-// comments; of duplicate keys the first wins.
+// every other line stays as it was (line ends become CR LF). Lines starting
+// with ";" or "#" are comments; of duplicate keys the first wins, and a
+// section named twice reads as one.
+//
+// Only a regular file is read. The file is read once, into one buffer, with
+// an index of its distinct sections and keys by hashed name, so a file of
+// any shape costs little more than its size. Writes are kept in memory;
+// UpdateFile puts them into the file with one atomic update: a temporary
+// file in the same folder, written, flushed, then renamed over the file. A
+// failure at any step leaves the previous file whole.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/storage_ports.h"
+
 constexpr size_t kIniMaxValueLen = 2047;
 
-// The whole file as bytes.
-class IIniStore {
- public:
-  virtual ~IIniStore() = default;
-  // The file's content; false when it does not exist or cannot be read.
-  virtual bool Load(const std::string& path, std::string& content) = 0;
-  // Replaces the file's content, creating the file; false on failure.
-  virtual bool Save(const std::string& path, const std::string& content) = 0;
-};
-
-// Plain C file streams on the path as given.
-IIniStore& DefaultIniStore();
+// The port settings files go through unless given another. The platform
+// layer installs its own once; until then there is none: every file reads
+// as missing and no write succeeds.
+IRTFileSystem& SettingsFileSystem();
+void SetSettingsFileSystem(IRTFileSystem* fs);
 
 class EIniWriteError : public std::runtime_error {
  public:
@@ -43,14 +47,12 @@ class EIniWriteError : public std::runtime_error {
 class TIniFile {
  public:
   enum class LineKind : uint8_t { Other, Section, Key };
-  struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    std::string name;      // section or key name, trimmed
-    size_t valueAt = 0;    // Key: where the value starts (after "=")
-  };
 
   // Touches no file: the content is read at the first read or write.
-  explicit TIniFile(std::string path, IIniStore& store = DefaultIniStore());
+  explicit TIniFile(std::string path, IRTFileSystem& fs = SettingsFileSystem());
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return path_; }
 
@@ -61,19 +63,29 @@ class TIniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
   // As ReadInteger, non-zero is true.
   bool ReadBool(const std::string& section, const std::string& key, bool def);
-  // Writes the file at once; throws EIniWriteError when that fails, leaving
-  // what earlier writes put in the file.
+  // Kept in memory until UpdateFile; reads see it at once.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  // Puts the writes not yet in the file into it, in one update. Should that
+  // fail, the keys go in one update each, in the order written, until one
+  // fails: then EIniWriteError, with the keys before it in the file and no
+  // later one, as if each write had gone to the file at once. A file that
+  // exists but could not be read, and a path that names no regular file,
+  // are never written: EIniWriteError at once.
+  void UpdateFile();
 
  private:
-  // The line of the first key of that name in a section of that name, or npos.
-  size_t FindKey(const std::string& section, const std::string& key) const;
+  struct Content;
+  struct Write {
+    std::string section, key, line;
+  };
   void Load();
-  void Insert(size_t at, std::string line);
+  // Replaces the file by its content with the first `count` writes.
+  bool Commit(size_t count);
 
   std::string path_;
-  IIniStore& store_;
-  bool loaded_ = false;
-  std::vector<std::string> lines_;   // without line ends
-  std::vector<ParsedLine> parsed_;   // what each line is, kept in step with lines_
+  IRTFileSystem& fs_;
+  enum class Source : uint8_t { NotYet, Missing, Read, Unreadable } source_ = Source::NotYet;
+  std::unique_ptr<Content> content_;
+  std::vector<Write> writes_;
+  size_t committed_ = 0;   // writes already in the file
 };

@@ -215,12 +215,12 @@ bool RTFileReadLine(T_RTFile& F, std::string& S) {
     const uint8_t* start = At(F, F.BufPos);
     const uint8_t* end = At(F, F.BufLen + 1);
     const uint8_t* stop = std::find_if(start, end, IsLineEnd);
-    size_t take = static_cast<size_t>(stop - start);
-    if (F.MaxLineLength > 0) {
-      const size_t cap = static_cast<size_t>(F.MaxLineLength);
-      take = std::min(take, cap > F.LineRest.size() ? cap - F.LineRest.size() : 0);
+    const size_t take = static_cast<size_t>(stop - start);
+    if (F.LineSink) {
+      if (take > 0) F.LineSink->Take(start, take);
+    } else {
+      F.LineRest.append(reinterpret_cast<const char*>(start), take);
     }
-    F.LineRest.append(reinterpret_cast<const char*>(start), take);
     F.BufPos += static_cast<int32_t>(stop - start);
     if (stop == end) {
       F.BufLen = 0;   // the line goes on in the next block

@@ -8,7 +8,7 @@
 //   RTFileWrite       append bytes; the handle only ever sees whole sectors
 //   RTFileClose       close; a writer appends its last partial sector
 //   RTFileReadBlock   read up to one block into IoBuf
-//   RTFileReadLine    the next line
+//   RTFileReadLine    the next line (handed to LineSink as it is read, when set)
 //
 // A name with a drive ("C:...") or a network name ("\\server\share\...") is
 // used as it is; any other name is taken below the current directory, which
@@ -18,6 +18,7 @@
 // The object reaches the system only through FileSystem, which its owner sets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,15 +26,23 @@
 
 constexpr int32_t kRTFileBufSize = 65536;
 
+// Takes the bytes of one line, in the pieces in which they are read.
+class IRTLineSink {
+ public:
+  virtual ~IRTLineSink() = default;
+  virtual void Take(const uint8_t* data, size_t count) = 0;
+};
+
 struct T_RTFile {
   T_RTFile() = default;
   T_RTFile(const T_RTFile&) = delete;              // FullNameChars points into FullName
   T_RTFile& operator=(const T_RTFile&) = delete;
 
   bool Buffered = false;                 // writer: true through the cache, false unbuffered
-  // Reader: bytes of a line kept, 0 = all; the rest of a longer line is
-  // skipped, so a file without line ends cannot exhaust memory.
-  int32_t MaxLineLength = 0;
+  // Reader: when set, the bytes of the line being read go to it as they come
+  // instead of into LineRest, and the line delivered is empty; memory then
+  // stays the same however long a line is.
+  IRTLineSink* LineSink = nullptr;
   TFileHandle FileHandle = nullptr;
   // Indexed 1..65536 by BufPos and BufLen. Aligned to the largest sector size
   // in use, so that unbuffered transfers, which always start a whole number

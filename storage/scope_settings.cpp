@@ -314,17 +314,18 @@ void WriteScopeSettings(TIniFile& Ini, const TMainFormFields& W, ISettingsWindow
   out.Int(kReadDelayPerSample, W.FSets.ReadDelayPerSample);
 }
 
-void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store) {
-  TIniFile ini(ScopeSettingsPath(W), Store);
+void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IRTFileSystem& Files) {
+  TIniFile ini(ScopeSettingsPath(W), Files);
   ReadScopeSettings(ini, W, Ctl);
 }
 
-void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store) {
-  SaveScopeSettingsAs(W, Ctl, ScopeSettingsPath(W), Store);
+void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IRTFileSystem& Files) {
+  SaveScopeSettingsAs(W, Ctl, ScopeSettingsPath(W), Files);
 }
 
 void SaveScopeSettingsAs(const TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
-                         IIniStore& Store) {
-  TIniFile ini(FileName, Store);
+                         IRTFileSystem& Files) {
+  TIniFile ini(FileName, Files);
   WriteScopeSettings(ini, W, Ctl);
+  ini.UpdateFile();
 }

@@ -9,7 +9,7 @@
 //   ReadScopeSettings, WriteScopeSettings   the workers on an open INI file
 //
 // The routines only move values; the window applies them at initialisation.
-// A failed write throws EIniWriteError and stops the save at that key.
+// A failed save throws EIniWriteError.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 #include "platform/storage_ports.h"
 #include "storage/ini_file.h"
-#include "window/main_form_fields.h"
+#include "storage/main_form_fields.h"
 
 // In write order, which is also the key order of a file written from nothing.
 enum TSettingKey : uint8_t {
@@ -54,10 +54,12 @@ std::string MiscSectionName(const std::string& suffix);
 std::string ScopeSettingsPath(const TMainFormFields& W);
 
 // Never creates the file; cannot fail.
-void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store = DefaultIniStore());
-void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IIniStore& Store = DefaultIniStore());
+void LoadScopeSettings(TMainFormFields& W, ISettingsWindow& Ctl, IRTFileSystem& Files = SettingsFileSystem());
+// Both write the file once (see TIniFile::UpdateFile) and throw
+// EIniWriteError when that fails.
+void SaveScopeSettings(const TMainFormFields& W, ISettingsWindow& Ctl, IRTFileSystem& Files = SettingsFileSystem());
 void SaveScopeSettingsAs(const TMainFormFields& W, ISettingsWindow& Ctl, const std::string& FileName,
-                         IIniStore& Store = DefaultIniStore());
+                         IRTFileSystem& Files = SettingsFileSystem());
 
 // Reads 53 keys (all but "Producer_Vendor_Name") in their read order.
 void ReadScopeSettings(TIniFile& Ini, TMainFormFields& W, ISettingsWindow& Ctl);

@@ -17,14 +17,14 @@ int HexDigit(char c) {
   return -1;
 }
 
-size_t SkipDigits(const std::string& s, size_t i) {
+size_t SkipDigits(std::string_view s, size_t i) {
   while (i < s.size() && IsDigit(s[i])) ++i;
   return i;
 }
 
 // The power of ten of the leading significant digit of a well-formed number
 // text from `at` (0 for zero), saturated far beyond the range of a double.
-long DecimalExponent(const std::string& s, size_t at) {
+long DecimalExponent(std::string_view s, size_t at) {
   const size_t n = s.size();
   size_t i = at;
   long intDigits = 0;   // significant digits before the point
@@ -66,8 +66,9 @@ bool ParseSettingInt(const std::string& text, int32_t& value) {
   }
   if (i == n) return false;
   // Accumulated in 64 bits; any value past the limit fails at once, so no
-  // text is long enough to overflow it.
-  const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+  // text is long enough to overflow it. A hexadecimal value without a minus
+  // is a 32-bit pattern; with one it is a magnitude, as a decimal one.
+  const uint64_t limit = negative ? 2147483648ull : (hex ? 0xFFFFFFFFull : 2147483647ull);
   uint64_t v = 0;
   for (; i < n; ++i) {
     int d = hex ? HexDigit(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
@@ -81,21 +82,19 @@ bool ParseSettingInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-bool ParseSettingReal(const std::string& text, double& value) {
+bool ParseSettingReal(std::string_view text, double& value) {
   size_t i = 0, n = text.size();
   while (i < n && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t start = i;
-  size_t intEnd = SkipDigits(text, i);
-  size_t end = intEnd;
-  size_t fracDigits = 0;
+  size_t end = SkipDigits(text, i);
+  if (end == start) return false;
   if (end < n && text[end] == '.') {
     size_t fracEnd = SkipDigits(text, end + 1);
-    fracDigits = fracEnd - end - 1;
+    if (fracEnd == end + 1) return false;
     end = fracEnd;
   }
-  if (intEnd == start && fracDigits == 0) return false;
   if (end < n && (text[end] == 'e' || text[end] == 'E')) {
     size_t e = end + 1;
     if (e < n && (text[e] == '+' || text[e] == '-')) ++e;

@@ -9,19 +9,25 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/ports.h"
 
 // Optional blanks, optional sign, then decimal digits or a hexadecimal number
 // after "$" or "0x"; nothing may follow. False on an empty text, any other
-// character, or a value outside 32 bits (hexadecimal up to FFFFFFFF, taken
-// as its bit pattern).
+// character, or a value outside 32 bits: hexadecimal up to FFFFFFFF is taken
+// as its bit pattern, and with a minus sign the magnitude may not pass
+// 80000000, just as a decimal one may not pass 2147483648.
 bool ParseSettingInt(const std::string& text, int32_t& value);
 
-// Optional blanks, optional sign, digits, optional "." and digits, optional
-// exponent ("E" or "e", optional sign, digits); nothing may follow. False on
-// an empty text, a malformed one, or a value beyond the range of a double.
-bool ParseSettingReal(const std::string& text, double& value);
+// The one grammar of decimal numbers in text: the settings' reals, the
+// trigger level typed into its edit and the fields of a replay file.
+// Optional blanks, optional sign, digits, optionally "." and digits (both
+// sides of the point need digits: ".5" and "5." are no numbers), optionally
+// an exponent ("E" or "e", optional sign, digits); nothing may follow. False
+// on an empty text, a malformed one, or a value beyond the range of a double;
+// a value too small for a double reads as 0.
+bool ParseSettingReal(std::string_view text, double& value);
 
 // Sets value to 0, then parses the hexadecimal colour text, which it edits in
 // place while it works. True on error, value then 0.

@@ -16,7 +16,9 @@ void TMain_Form::InterceptControls() {
       try {
         return next(m);
       } catch (...) {
-        // A handler's error ends that message only; the lock is left on the way out.
+        // A handler's error ends that message only; the lock is left on the
+        // way out, and then the error is shown.
+        ReportCurrentError();
         return 0;
       }
     });

@@ -10,6 +10,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
+#include "storage/ini_file.h"
 #include "storage/win32/rtfile_win32.h"
 #include "window/dump_worker.h"
 
@@ -45,8 +46,10 @@ TMain_Form::~TMain_Form() {
 }
 
 TMain_Form* TMain_Form::Construct() {
-  // Storage's modal questions go through the same hook as the window's.
+  // Storage's modal questions go through the same hook as the window's, and
+  // its settings files through the system's file calls.
   kxw::InstallPortableModalHook();
+  SetSettingsFileSystem(&Win32FileSystem());
   TMain_Form* f = new (std::nothrow) TMain_Form();
   if (!f) return nullptr;
   if (!f->Build()) {
@@ -58,6 +61,9 @@ TMain_Form* TMain_Form::Construct() {
 }
 
 TMain_Form::HandlerScope::~HandlerScope() {
+  // Still counted as a handler while a message box is up, so that a release
+  // arriving meanwhile waits for it.
+  if (f_.handlerDepth_ == 1) f_.ShowReportedErrors();
   if (--f_.handlerDepth_ == 0 && f_.releasePending_ && f_.releaseWnd_)
     PostMessageA(f_.releaseWnd_, kxw::WM_KX_RELEASE, 0, 0);
 }
@@ -298,6 +304,11 @@ void TMain_Form::LockData() {
 void TMain_Form::UnlockData() {
   const int32_t k = FOsc.SlotNo;
   if (SlotInRange(k) && Slots.SlotDataLock[k]) Slots.SlotDataLock[k]->Leave();
+}
+
+bool TMain_Form::DataLockHeldHere() const {
+  const int32_t k = FOsc.SlotNo;
+  return SlotInRange(k) && Slots.SlotDataLock[k] && Slots.SlotDataLock[k]->HeldByCaller();
 }
 
 bool TMain_Form::SlotActive() const {

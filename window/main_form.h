@@ -12,11 +12,11 @@
 // plotted; in dump mode a worker thread feeds the engine from the input ring.
 //
 // Contents, by job (one source file each):
-//   main_form_fields.h     the window's own fields (TMainFormFields)
 //   form_description.*     the form description as data: controls, menu
 //                          items, timers, the wrappers' order
 //   form_rules.*           rules that need no window: creation texts,
 //                          placement, trace-area layout
+//   (the window's own fields, TMainFormFields, are in storage/main_form_fields.h)
 //   main_form.cpp          construction from the form description, the
 //                          caption, the deferred release, the intake helpers
 //                          (rendezvous, worker wake-up), the engine's host
@@ -24,6 +24,7 @@
 //   life_cycle.cpp         FormCreate, Create2, OscInit, ring messages,
 //                          start-up, resize, panel, show, close, destruction
 //   control_locking.cpp    InterceptControls
+//   error_report.cpp       errors shown to the user once the data lock is left
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
 //   connection.cpp         BtnConnectClick, CleanScope
@@ -42,6 +43,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/storage_ports.h"
 #include "platform/win32/buttons.h"
@@ -56,8 +59,8 @@
 #include "platform/win32/subclass.h"
 #include "platform/win32/timer.h"
 #include "platform/win32/updown.h"
+#include "storage/main_form_fields.h"
 #include "window/form_description.h"
-#include "window/main_form_fields.h"
 #include "window/ring_alloc.h"
 
 class TDumpTrd;
@@ -197,11 +200,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   // Sender: the control or menu item that asks; &BtnPause continues a pause.
   void BtnRdClick(const void* Sender);
   void BtnPauseClick(const void* Sender);
-  // FReadLine into FLineValues: 0 three numbers, 1 no first, 2 no second, 3 no third.
-  uint8_t LnDecode();
   void SaveselectedItemClick();
-  // A replay file's line is kept up to this many bytes; the rest is dropped.
-  static constexpr int32_t kReplayMaxLine = 1 << 20;
 
  private:
   void ReplayLoop();
@@ -261,7 +260,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // A handler bound to an event of a control, timer or the form: it runs in
   // a HandlerScope, and an error inside it ends that handler only, since
-  // nothing may raise through the window system's frames.
+  // nothing may raise through the window system's frames; its message
+  // reaches the user (ReportCurrentError).
   template <typename F>
   auto Handler(F f) {
     return [this, f](auto&&... args) {
@@ -269,9 +269,18 @@ class TMain_Form : public TMainFormFields, public IOscHost {
       try {
         f(args...);
       } catch (...) {
+        ReportCurrentError();
       }
     };
   }
+
+  // --- Errors that reach the user (error_report.cpp) ----------------------
+  // Shows `text` in a message box, but never while this thread holds the
+  // data lock, so that no modal loop runs inside it: at once when it holds
+  // none, otherwise when the outermost handler has left the lock.
+  void ReportError(const std::string& text);
+  // Inside a catch block: reports the message of the error being handled.
+  void ReportCurrentError();
 
   // The ring allocator of every window (tests replace it).
   static IBlockAllocator* RingAllocator;
@@ -330,6 +339,9 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   bool Build();
   void ReleaseNow();
   static LRESULT CALLBACK ReleaseProc(HWND, UINT, WPARAM, LPARAM);
+  bool DataLockHeldHere() const;
+  void ShowReportedErrors();
+  std::vector<std::string> reportedErrors_;   // waiting for the data lock to be left
 
   // The control wrappers by ControlId; each keeps the procedure it replaced.
   kxw::ProcWrapper wrappers_[kControlCount + 1];

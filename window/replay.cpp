@@ -9,7 +9,7 @@
 
 #include "engine/osc.h"
 #include "platform/win32/modal.h"
-#include "storage/setting_values.h"
+#include "storage/replay_line.h"
 #include "window/form_rules.h"
 #include "window/main_form.h"
 
@@ -20,18 +20,6 @@ constexpr const char* kOpenError = "Error of file opening.";
 constexpr const char* kWriteError = "Error of file writing.";
 // 6 ms per unit stays within a signed 32-bit count of milliseconds.
 constexpr int32_t kMaxReadDelay = 357913941;
-
-// The next field from `pos`: leading bytes below 33 skipped (never the
-// line's last byte), then the run of bytes of 33 and above.
-std::string NextField(const std::string& s, size_t& pos) {
-  auto code = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  size_t i = pos;
-  while (i + 1 < s.size() && code(i) < 33) ++i;
-  size_t j = i;
-  while (j < s.size() && code(j) >= 33) ++j;
-  pos = j;
-  return s.substr(i, j - i);
-}
 
 // Sets a flag for a scope and gives its old value back.
 struct FlagScope {
@@ -44,24 +32,10 @@ struct FlagScope {
 }  // namespace
 
 void TMain_Form::BindReplay() {
-  FReader.MaxLineLength = kReplayMaxLine;
   MenuItemOf(kFileItem).OnClick.Set(Handler([this] { FileItemClick(); }));
   MenuItemOf(kSaveselectedItem).OnClick.Set(Handler([this] { SaveselectedItemClick(); }));
   BtnRd.OnClick.Set(Handler([this] { BtnRdClick(&BtnRd); }));
   BtnPause.OnClick.Set(Handler([this] { BtnPauseClick(&BtnPause); }));
-}
-
-uint8_t TMain_Form::LnDecode() {
-  FLineValues[0] = FLineValues[1] = FLineValues[2] = 0.0;
-  if (FReadLine.empty()) return 1;
-  size_t pos = 0;
-  for (int b = 0; b < 3; ++b) {
-    double v = 0.0;
-    // A number beyond a double's range is no number either.
-    if (!ParseSettingReal(NextField(FReadLine, pos), v)) return static_cast<uint8_t>(b + 1);
-    FLineValues[b] = v;
-  }
-  return 0;
 }
 
 void TMain_Form::FileItemClick() {
@@ -122,7 +96,7 @@ void TMain_Form::BtnRdClick(const void* Sender) {
   ProcessMessages();
   if (R.Stopped) return;   // destroyed meanwhile: nothing to start
   if (RTFileOpenRead(FReader, FReadFileName)) {
-    ShowMessage(kOpenError);
+    ReportError(kOpenError);
     FReadFileName.clear();
     BtnRd.SetEnabled(false);
     ShowCaption();
@@ -153,15 +127,21 @@ void TMain_Form::ReplayLoop() {
       BtnConnect.SetEnabled(true);
       return;
     }
-    if (RTFileReadLine(FReader, FReadLine)) {
-      if (!R.Stopped) ShowMessage(kOpenError);
+    // The line's fields are decoded as its bytes are read, so a line of any
+    // length costs no memory of its own.
+    TLnDecoder line;
+    FReader.LineSink = &line;
+    const bool failed = RTFileReadLine(FReader, FReadLine);
+    FReader.LineSink = nullptr;
+    if (failed) {
+      if (!R.Stopped) ReportError(kOpenError);
       if (FReading) RTFileClose(FReader);
       FReading = false;
       ReplayFinish();
       return;
     }
     if (R.Stopped) continue;
-    if (LnDecode() != 1) {
+    if (line.Finish(FLineValues) != 1) {
       R.AddValue1 = FLineValues[1];
       R.AddValue2 = FLineValues[2];
       OscAddSample(R, FLineValues[0]);
@@ -249,13 +229,13 @@ void TMain_Form::SaveselectedItemClick() {
 
   FWriter.Buffered = true;
   if (RTFileOpenWrite(FWriter, path)) {
-    ShowMessage(kWriteError);
+    ReportError(kWriteError);
     return;
   }
   for (int32_t p = i; p <= j; ++p) {
     const std::string line = OscSelectionLine(R, p, TSelectionForm::File) + "\r\n";
     if (RTFileWrite(FWriter, line.data(), static_cast<int32_t>(line.size()))) {
-      ShowMessage(kWriteError);
+      ReportError(kWriteError);
       RTFileClose(FWriter);
       return;
     }

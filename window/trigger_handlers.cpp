@@ -7,41 +7,6 @@
 #include "storage/setting_values.h"
 #include "window/main_form.h"
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The level grammar: leading blanks, an optional sign, digits, optionally "."
-// and digits, optionally an exponent; nothing after it. "." whatever the
-// locale.
-bool IsLevelText(const std::string& t) {
-  size_t i = 0;
-  const size_t n = t.size();
-  auto sign = [&] {
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-  };
-  auto digits = [&] {
-    const size_t start = i;
-    while (i < n && IsDigit(t[i])) ++i;
-    return i > start;
-  };
-  while (i < n && t[i] == ' ') ++i;
-  sign();
-  if (!digits()) return false;
-  if (i < n && t[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    sign();
-    if (!digits()) return false;
-  }
-  return i == n;
-}
-
-}  // namespace
-
 void TMain_Form::BindTriggerControls() {
   BtnTrg.OnClick.Set(Handler([this] { BtnTrgClick(); }));
   BtnTrgBm.OnClick.Set(Handler([this] { BtnTrgBmClick(); }));
@@ -106,7 +71,7 @@ void TMain_Form::EditWaitChange() {
   DataLock data(this);
   const std::string text = EditWait.Text();
   double v = 0;
-  if (!IsLevelText(text) || !ParseSettingReal(text, v)) return;
+  if (!ParseSettingReal(text, v)) return;
   R.SourceTriggerLevel[R.TriggerSource < 4 ? R.TriggerSource : 0] = v;
   R.ActiveTriggerLevel = v;
 }

@@ -1,6 +1,9 @@
 // The INI engine on any bytes: reading never fails, a write reads back and
-// changes no other section; and a scope's settings load from any file with
-// every value inside its limits.
+// changes no other section, a failed update leaves the file as it was; and a
+// scope's settings load from any file with every value inside its limits.
+// A byte 0x01 followed by a byte c stands for kRun bytes c (twice at most,
+// to keep runs quick), so that lines past the longest value kept come up;
+// the seeds bring keys repeated in one section.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +16,15 @@
 
 namespace {
 
+constexpr size_t kRun = kIniMaxValueLen + 50;
+
 const char* const kSections[] = {"Oscilloscope", "Miscellaneous", "A", ""};
 const char* const kKeys[] = {"GridCellPixelsSize", "k", "K", "x", "ReadDelayPerSample"};
 
 void CheckEngine(const std::string& content, uint8_t pick) {
-  FakeIniStore store;
-  store.files["f"] = content;
-  TIniFile ini("f", store);
+  FakeFileSystem fs;
+  fs.files["f"] = content;
+  TIniFile ini("f", fs);
   std::string before[4][5];
   for (int s = 0; s < 4; ++s)
     for (int k = 0; k < 5; ++k) {
@@ -30,7 +35,20 @@ void CheckEngine(const std::string& content, uint8_t pick) {
   const int ws = pick % 4, wk = (pick / 4) % 5;
   const std::string value = "v" + std::to_string(pick);
   ini.WriteString(kSections[ws], kKeys[wk], value);
-  TIniFile again("f", store);
+  if (pick & 0x80) {
+    // Every update fails: the file stays byte for byte.
+    fs.failReplace = true;
+    bool raised = false;
+    try {
+      ini.UpdateFile();
+    } catch (const EIniWriteError&) {
+      raised = true;
+    }
+    if (!raised || fs.files.size() != 1 || fs.files["f"] != content) std::abort();
+    return;
+  }
+  ini.UpdateFile();
+  TIniFile again("f", fs);
   for (int s = 0; s < 4; ++s)
     for (int k = 0; k < 5; ++k) {
       std::string now = again.ReadString(kSections[s], kKeys[k], "<none>");
@@ -49,7 +67,8 @@ void CheckSettings(const std::string& content, uint8_t pick) {
   // fresh megabyte-sized record per run would slow the fuzzer tenfold.
   static SettingsFixture& f = *new SettingsFixture();
   f.W.FIniSectionSuffix = pick & 1 ? "A" : "";
-  f.store.files[f.Path()] = content;
+  f.fs = FakeFileSystem();   // it records every call: a fresh one for each run
+  f.fs.files[f.Path()] = content;
   f.Load();
   const TOscilloscope& R = f.R;
   const int32_t d = f.W.FDumpCapacity;
@@ -74,7 +93,12 @@ void CheckSettings(const std::string& content, uint8_t pick) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   // The first byte picks what is written; the rest is the file.
-  const std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string content;
+  int runs = 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == 1 && i + 1 < size && runs++ < 2) content.append(kRun, static_cast<char>(data[++i]));
+    else content += static_cast<char>(data[i]);
+  }
   CheckEngine(content, data[0]);
   CheckSettings(content, data[0]);
   return 0;

@@ -39,6 +39,11 @@ struct MemoryFileSystem : IRTFileSystem {
   bool Write(TFileHandle, const void*, uint32_t, uint32_t&) override { return false; }
   bool Close(TFileHandle) override { return true; }
   bool AppendTail(const char*, const void*, uint32_t) override { return false; }
+  TPathKind Examine(const char*) override { return TPathKind::File; }
+  TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
+  bool Flush(TFileHandle) override { return false; }
+  bool Replace(const char*, const char*) override { return false; }
+  bool Remove(const char*) override { return false; }
 };
 
 std::vector<std::string> ReadLines(const std::string& content, uint32_t sector) {

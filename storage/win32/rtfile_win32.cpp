@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 TFileHandle FromWin(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : h; }
@@ -47,6 +49,48 @@ class Win32RTFileSystem : public IRTFileSystem {
   }
 
   bool Close(TFileHandle h) override { return CloseHandle(static_cast<HANDLE>(h)) != FALSE; }
+
+  // A folder or a device (AUX, CON, COM1 in any folder) is Other: reading
+  // one could block for ever, and writing over one is no save.
+  TPathKind Examine(const char* path) override {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD e = GetLastError();
+      return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? TPathKind::Missing : TPathKind::Other;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return TPathKind::Other;
+    // No access asked: this neither reads nor waits, and sharing does not stop it.
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return TPathKind::Other;
+    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return disk ? TPathKind::File : TPathKind::Other;
+  }
+
+  TFileHandle CreateBeside(const char* path, std::string& tempPath) override {
+    std::string folder(path);
+    const size_t slash = folder.find_last_of("\\/");
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
+    char name[MAX_PATH] = {};
+    if (!GetTempFileNameA(folder.c_str(), "kxs", 0, name)) return nullptr;   // creates it
+    HANDLE h = CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      DeleteFileA(name);
+      return nullptr;
+    }
+    tempPath = name;
+    return h;
+  }
+
+  bool Flush(TFileHandle h) override { return FlushFileBuffers(static_cast<HANDLE>(h)) != FALSE; }
+
+  bool Replace(const char* from, const char* to) override {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  }
+
+  bool Remove(const char* path) override { return DeleteFileA(path) != FALSE; }
 
   // The tail goes through the cache: an unbuffered handle could only write
   // whole sectors.

@@ -1,4 +1,4 @@
-// The file system of T_RTFile on the Win32 API.
+// The file system of T_RTFile and of the settings file on the Win32 API.
 #pragma once
 
 #include "platform/storage_ports.h"

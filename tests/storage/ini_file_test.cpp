@@ -8,14 +8,19 @@
 
 namespace {
 
-// An INI file over the in-memory store, holding `content` (no file when null).
+// An INI file over the in-memory file system, holding `content` (no file
+// when null).
 struct IniFixture {
-  FakeIniStore store;
-  TIniFile ini{"C:\\s.ini", store};
+  FakeFileSystem fs;
+  TIniFile ini{"C:\\s.ini", fs};
   explicit IniFixture(const char* content = nullptr) {
-    if (content) store.files["C:\\s.ini"] = content;
+    if (content) fs.files["C:\\s.ini"] = content;
   }
-  const std::string& Text() { return store.files["C:\\s.ini"]; }
+  // The file after the writes so far.
+  const std::string& Text() {
+    ini.UpdateFile();
+    return fs.files["C:\\s.ini"];
+  }
 };
 
 }  // namespace
@@ -52,7 +57,7 @@ TEST(IniFile, ReadsValues) {
       {"Alpha", "lf", "<def>"},           {"Missing", "Plain", "<def>"},
   };
   for (auto c : cases) EXPECT_EQ(f.ini.ReadString(c.sec, c.key, "<def>"), c.value) << c.key;
-  EXPECT_EQ(f.store.loads, 1);   // read once, then kept
+  EXPECT_EQ(f.fs.OpensOf("C:\\s.ini"), 1u);   // read once, then kept
 }
 
 TEST(IniFile, MissingFileGivesDefaults) {
@@ -60,7 +65,7 @@ TEST(IniFile, MissingFileGivesDefaults) {
   EXPECT_EQ(f.ini.ReadString("A", "k", "d"), "d");
   EXPECT_EQ(f.ini.ReadInteger("A", "k", 8), 8);
   EXPECT_TRUE(f.ini.ReadBool("A", "k", true));
-  EXPECT_TRUE(f.store.files.empty());   // reading never creates the file
+  EXPECT_TRUE(f.fs.files.empty());   // reading never creates the file
 }
 
 TEST(IniFile, IntegerAndBoolReadsFallBackToTheDefault) {
@@ -132,39 +137,41 @@ TEST(IniFile, WrittenValuesStayOnOneLine) {
 
 TEST(IniFile, FailedWriteRaisesWithThePath) {
   IniFixture f("[S]\r\nk=old\r\n");
-  f.store.savesLeft = 0;
+  f.fs.failReplace = true;
+  f.ini.WriteString("S", "k", "new");
+  EXPECT_EQ(f.ini.ReadString("S", "k", ""), "new");   // kept in memory meanwhile
   try {
-    f.ini.WriteString("S", "k", "new");
+    f.ini.UpdateFile();
     FAIL() << "no error";
   } catch (const EIniWriteError& e) {
     EXPECT_STREQ(e.what(), "Unable to write to C:\\s.ini");
   }
-  EXPECT_EQ(f.Text(), "[S]\r\nk=old\r\n");
+  EXPECT_EQ(f.fs.files["C:\\s.ini"], "[S]\r\nk=old\r\n");
+}
+
+// However many keys a save writes, the file is written once.
+TEST(IniFile, WritesReachTheFileOnceForAllKeys) {
+  IniFixture f("[S]\r\nk=old\r\n");
+  for (int i = 0; i < 54; ++i) f.ini.WriteString(i % 2 ? "S" : "T", "k" + std::to_string(i), "v");
+  f.ini.WriteString("S", "k", "new");
+  EXPECT_EQ(f.fs.temps, 0);   // nothing written yet
+  f.ini.UpdateFile();
+  EXPECT_EQ(f.fs.temps, 1);
+  EXPECT_EQ(f.fs.writes.size(), 1u);
+  f.ini.UpdateFile();   // nothing new: nothing written
+  EXPECT_EQ(f.fs.temps, 1);
+  TIniFile again("C:\\s.ini", f.fs);
+  EXPECT_EQ(again.ReadString("S", "k", ""), "new");
+  EXPECT_EQ(again.ReadString("T", "k52", ""), "v");
 }
 
 TEST(IniFile, GarbageLoadsAsDefaults) {
   static const char kJunk[] = "\0\0[\x01=\xff\r\n==\r\n[]\r\n=x\r\n[A\r\nk=v";
   std::string junk(kJunk, sizeof kJunk - 1);
-  FakeIniStore store;
-  store.files["p"] = junk;
-  TIniFile ini("p", store);
+  FakeFileSystem fs;
+  fs.files["p"] = junk;
+  TIniFile ini("p", fs);
   EXPECT_EQ(ini.ReadString("A", "k", "d"), "v");   // "[A" without "]" still opens section A
   EXPECT_EQ(ini.ReadString("", "x", "d"), "d");
   EXPECT_EQ(ini.ReadString("Other", "k", "d"), "d");
-}
-
-// The default store on real files: missing file, round trip, unwritable path.
-TEST(IniFile, RealFiles) {
-  std::string path = ::testing::TempDir() + "kalvitrex_ini_test.ini";
-  std::remove(path.c_str());
-  {
-    TIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("S", "k", "d"), "d");
-    ini.WriteString("S", "k", "v");
-  }
-  TIniFile again(path);
-  EXPECT_EQ(again.ReadString("s", "K", "d"), "v");
-  std::remove(path.c_str());
-  TIniFile nowhere(::testing::TempDir() + "no_such_dir/x.ini");
-  EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniWriteError);
 }

@@ -85,7 +85,7 @@ std::string KeyOf(const std::string& line) { return line.substr(0, line.find('='
 TEST(ScopeSettings, NoFileGivesTheDefaults) {
   SettingsFixture f;
   f.Load();
-  EXPECT_TRUE(f.store.files.empty());   // loading never creates the file
+  EXPECT_TRUE(f.fs.files.empty());   // loading never creates the file
   EXPECT_EQ(Describe(f),
             "font Arial 8 0\n"
             "colours 0 404040 ff ff00 ff00ff ffff ff 808080\n"
@@ -223,7 +223,7 @@ TEST(ScopeSettings, ValuesDefaultsFallbacksAndLimits) {
     SettingsFixture f;
     std::string text;
     for (const auto& l : c.lines) text += l + "\r\n";
-    f.store.files[f.Path()] = text;
+    f.fs.files[f.Path()] = text;
     f.Load();
     c.check(f);
   }
@@ -255,7 +255,7 @@ TEST(ScopeSettings, BadFilesLoadWithDefaults) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SettingsFixture f;
-    f.store.files[f.Path()] = cases[i];
+    f.fs.files[f.Path()] = cases[i];
     f.Load();
     if (i == 1) {
       EXPECT_EQ(f.W.FCaptionText, std::string(2047, 'y'));
@@ -270,12 +270,12 @@ TEST(ScopeSettings, SuffixSelectsItsOwnSections) {
   f.W.FIniSectionSuffix = "A";
   const std::string plain =
       "[Oscilloscope]\r\nGridCellPixelsSize=20\r\n[Miscellaneous]\r\nReadDelayPerSample=3\r\n";
-  f.store.files[f.Path()] = plain + "[oscilloscope_a]\r\nGridCellPixelsSize=30\r\n";
+  f.fs.files[f.Path()] = plain + "[oscilloscope_a]\r\nGridCellPixelsSize=30\r\n";
   f.Load();
   EXPECT_EQ(f.R.GridCellPixelsSize, 30);
   EXPECT_EQ(f.W.FSets.ReadDelayPerSample, 0);   // no Miscellaneous_A
   f.Save();
-  const std::string& saved = f.store.files[f.Path()];
+  const std::string& saved = f.fs.files[f.Path()];
   EXPECT_EQ(saved.substr(0, plain.size()), plain);   // the plain sections stay untouched
   EXPECT_NE(saved.find("[Miscellaneous_A]\r\nReadDelayPerSample=0\r\n"), std::string::npos);
 }
@@ -295,7 +295,7 @@ TEST(ScopeSettings, Paths) {
     f.W.FIniFileName = c.name;
     EXPECT_EQ(ScopeSettingsPath(f.W), c.path);
     f.Save();   // the keyboard save goes to the same file
-    EXPECT_EQ(f.store.files.count(c.path), 1u) << c.path;
+    EXPECT_EQ(f.fs.files.count(c.path), 1u) << c.path;
   }
 }
 
@@ -314,7 +314,7 @@ TEST(ScopeSettings, WrittenFromNothing) {
   f.W.FSets.ReadDelayPerSample = -4;
   f.Save();
 
-  std::vector<std::string> lines = Lines(f.store.files[f.Path()]);
+  std::vector<std::string> lines = Lines(f.fs.files[f.Path()]);
   ASSERT_EQ(lines.size(), 56u);
   EXPECT_EQ(lines[0], "[Oscilloscope]");
   for (int k = 0; k < kReadDelayPerSample; ++k) EXPECT_EQ(KeyOf(lines[1 + k]), kSettingKeys[k].Name);
@@ -357,7 +357,7 @@ TEST(ScopeSettings, RoundTrip) {
   a.Save();
 
   SettingsFixture b;
-  b.store.files[b.Path()] = a.store.files[a.Path()];
+  b.fs.files[b.Path()] = a.fs.files[a.Path()];
   b.Load();
   EXPECT_EQ(Describe(b), Describe(a));
   EXPECT_EQ(b.W.FSets.OscBeam2Color, 0x80000005u);   // system colours keep their pattern
@@ -377,11 +377,11 @@ TEST(ScopeSettings, SaveKeepsOtherSectionsAndKeyOrder) {
   const std::string before =
       "; mine\r\n[Other]\r\nx=1\r\n\r\n[Oscilloscope]\r\nScopeShowHints=1\r\nCustom=keep\r\n"
       "OscBackColor=FFFFFF\r\n\r\n[Tail]\r\ny=2\r\n";
-  f.store.files[f.Path()] = before;
+  f.fs.files[f.Path()] = before;
   f.Load();
   ApplyLikeInit(f, 246);
   f.Save();
-  std::vector<std::string> lines = Lines(f.store.files[f.Path()]);
+  std::vector<std::string> lines = Lines(f.fs.files[f.Path()]);
   const std::vector<std::string> head = {"; mine", "[Other]", "x=1", "", "[Oscilloscope]",
                                          "ScopeShowHints=1", "Custom=keep", "OscBackColor=00FFFFFF"};
   ASSERT_GT(lines.size(), head.size());
@@ -392,31 +392,41 @@ TEST(ScopeSettings, SaveKeepsOtherSectionsAndKeyOrder) {
   EXPECT_EQ(lines.size(), head.size() + 51 + tail.size());
 }
 
-// An unwritable target: the error names the path, and the keys before the
-// failing one are in the file.
+// The disk fills up during the save: the error names the path, and the keys
+// before the one that no longer fits are in the file, the later ones not.
 TEST(ScopeSettings, FailedWriteKeepsTheKeysBeforeIt) {
+  SettingsFixture whole;
+  whole.Load();
+  whole.Save();
+  const std::vector<std::string> all = Lines(whole.fs.files[whole.Path()]);
+  size_t quota = 0;
+  for (int line = 0; line <= 10; ++line) quota += all[line].size() + 2;   // the header and 10 keys
+
   SettingsFixture f;
   f.Load();
-  f.store.savesLeft = 10;
+  f.fs.diskQuota = quota;
   try {
     f.Save();
     FAIL() << "no error";
   } catch (const EIniWriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + f.Path());
   }
-  std::vector<std::string> lines = Lines(f.store.files[f.Path()]);
+  std::vector<std::string> lines = Lines(f.fs.files[f.Path()]);
   ASSERT_EQ(lines.size(), 11u);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(KeyOf(lines[1 + k]), kSettingKeys[k].Name);
+  EXPECT_EQ(f.fs.files.size(), 1u);   // no temporary file left
 }
 
 TEST(ScopeSettings, SaveAsIntoAMissingFolderRaises) {
   SettingsFixture f;
   f.Load();
-  const std::string path = ::testing::TempDir() + "kalvitrex_no_such_folder/s.ini";
+  const std::string path = "C:\\no_such_folder\\s.ini";
+  f.fs.missingFolders.insert("C:\\no_such_folder\\");
   try {
-    SaveScopeSettingsAs(f.W, f.win, path);
+    SaveScopeSettingsAs(f.W, f.win, path, f.fs);
     FAIL() << "no error";
   } catch (const EIniWriteError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
   }
+  EXPECT_TRUE(f.fs.files.empty());
 }

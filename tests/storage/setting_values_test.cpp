@@ -19,6 +19,11 @@ TEST(SettingInt, Table) {
       {"0x", false, 0},        {"$", false, 0},           {"12 ", false, 0},
       {"1.5", false, 0},       {"yes", false, 0},         {"1e3", false, 0},
       {"0x-1", false, 0},      {"--1", false, 0},
+      // A sign applies to the hexadecimal value too: beyond 32 bits it fails
+      // rather than wrapping.
+      {"-$FFFFFFFF", false, 0}, {"-0xFFFFFFFF", false, 0}, {"-$80000001", false, 0},
+      {"-$80000000", true, INT32_MIN}, {"-0x1", true, -1}, {"+$FFFFFFFF", true, -1},
+      {"\t7", true, 7},
   };
   for (auto c : cases) {
     int32_t v = 777;
@@ -31,8 +36,12 @@ TEST(SettingReal, ParseTable) {
   struct { const char* text; bool ok; double value; } cases[] = {
       {"20", true, 20},          {"20.0", true, 20},        {"-0.5", true, -0.5},
       {"+1.25", true, 1.25},     {"  3", true, 3},          {"5e-7", true, 5e-7},
-      {"1E9", true, 1e9},        {"1e+3", true, 1000},      {".5", true, 0.5},
-      {"5.", true, 5},           {"5e12", true, 5e12},      {"1e-400", true, 0},
+      {"1E9", true, 1e9},        {"1e+3", true, 1000},      {"\t2", true, 2},
+      {"5e12", true, 5e12},      {"1e-400", true, 0},       {"-0", true, 0},
+      // Digits on both sides of the point: the settings' reals, the level
+      // edit and the replay's fields read one grammar.
+      {".5", false, 0},          {"5.", false, 0},          {"-.5", false, 0},
+      {"5.e3", false, 0},        {"+", false, 0},           {"1e+", false, 0},
       {"", false, 0},            {"XYZ", false, 0},         {"abc", false, 0},
       {"1,5", false, 0},         {"1.5 ", false, 0},        {"1e", false, 0},
       {"e5", false, 0},          {".", false, 0},           {"-", false, 0},
@@ -43,6 +52,30 @@ TEST(SettingReal, ParseTable) {
     double v = 777;
     EXPECT_EQ(ParseSettingReal(c.text, v), c.ok) << c.text;
     EXPECT_EQ(v, c.ok ? c.value : 777) << c.text;
+  }
+}
+
+// The readers differ on purpose: the same text through the int, the real
+// and the lenient colour reader.
+TEST(SettingReaders, OneTextThreeGrammars) {
+  struct { const char* text; bool intOk; int32_t i; bool realOk; double r; bool colourOk; TColor c; } cases[] = {
+      {"$10", true, 16, false, 0, true, 0x10},       {"0x10", true, 16, false, 0, false, 0},
+      {"1e3", false, 0, true, 1000, true, 0x1E3},    {".5", false, 0, false, 0, true, 0x05},
+      {"-5", true, -5, true, -5, true, 0x05},        {"12 ", false, 0, false, 0, true, 0x01},
+      {"1.5", false, 0, true, 1.5, true, 0x01},      {"FF", false, 0, false, 0, true, 0xFF},
+      {"-$FFFFFFFF", false, 0, false, 0, true, 0xFFFFFFFF},
+  };
+  for (auto c : cases) {
+    int32_t i = 0;
+    double r = 0;
+    TColor col = 0;
+    std::string text = c.text;
+    EXPECT_EQ(ParseSettingInt(c.text, i), c.intOk) << c.text;
+    EXPECT_EQ(i, c.i) << c.text;
+    EXPECT_EQ(ParseSettingReal(c.text, r), c.realOk) << c.text;
+    EXPECT_EQ(r, c.r) << c.text;
+    EXPECT_EQ(!HexStrToColor(text, col), c.colourOk) << c.text;
+    EXPECT_EQ(col, c.c) << c.text;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/ini_file.h"
 #include "storage/rtfile.h"
 #include "storage/scope_settings.h"
 #include "storage/win32/rtfile_win32.h"
@@ -37,6 +38,11 @@ struct CountingFileSystem : IRTFileSystem {
     tails.push_back(n);
     return real.AppendTail(path, data, n);
   }
+  TPathKind Examine(const char* path) override { return real.Examine(path); }
+  TFileHandle CreateBeside(const char* path, std::string& temp) override { return real.CreateBeside(path, temp); }
+  bool Flush(TFileHandle h) override { return real.Flush(h); }
+  bool Replace(const char* from, const char* to) override { return real.Replace(from, to); }
+  bool Remove(const char* path) override { return real.Remove(path); }
 };
 
 std::string TempDir() {
@@ -141,11 +147,11 @@ TEST(ScopeSettingsWin32, SaveAndLoadThroughTheStartDirectory) {
   SettingsFixture saver;
   saver.W.FStartDir = dir;
   saver.W.FIniFileName = "kalvitrex_settings.ini";
-  LoadScopeSettings(saver.W, saver.win);
+  LoadScopeSettings(saver.W, saver.win, Win32FileSystem());
   saver.R.GridCellPixelsSize = 57;
   saver.R.BeamVertScale[1] = 0.5;
   saver.win.placement = {10, 20, 400, 800};
-  SaveScopeSettings(saver.W, saver.win);
+  SaveScopeSettings(saver.W, saver.win, Win32FileSystem());
   const std::string text = ReadFileBytes(path);
   EXPECT_EQ(text.rfind("[Oscilloscope]\r\nOscVrulFontName=", 0), 0u);
   EXPECT_NE(text.find("Beam1VertScale=0.5000000000\r\n"), std::string::npos);
@@ -153,24 +159,75 @@ TEST(ScopeSettingsWin32, SaveAndLoadThroughTheStartDirectory) {
   SettingsFixture loader;
   loader.W.FStartDir = dir;
   loader.W.FIniFileName = "kalvitrex_settings.ini";
-  LoadScopeSettings(loader.W, loader.win);
+  LoadScopeSettings(loader.W, loader.win, Win32FileSystem());
   EXPECT_EQ(loader.R.GridCellPixelsSize, 57);
   EXPECT_EQ(loader.R.VertScaleIdx[1], 5);   // 0.5 units per cell
   EXPECT_EQ(loader.W.FScopeFormWidth, 800);
   DeleteFileA(path.c_str());
 }
 
-// A target that cannot be written (here a folder: a read-only attribute does
-// not stop a privileged Wine user): the first key fails, naming the path.
-TEST(ScopeSettingsWin32, UnwritableTargetRaises) {
-  const std::string path = TempDir() + "kalvitrex_folder.ini";
-  CreateDirectoryA(path.c_str(), nullptr);
-  SettingsFixture f;
-  try {
-    SaveScopeSettingsAs(f.W, f.win, path);
-    ADD_FAILURE() << "no error";
-  } catch (const EIniWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+// Targets that cannot be written (a read-only attribute does not stop a
+// privileged Wine user): a missing folder, a folder, a device. Each raises,
+// naming the path, and leaves nothing behind.
+TEST(ScopeSettingsWin32, UnwritableTargetsRaise) {
+  const std::string dir = TempDir();
+  const std::string folder = dir + "kalvitrex_folder.ini";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for (const std::string& path : {folder, dir + "kalvitrex_no_such_folder\\s.ini", dir + "AUX", dir + "CON"}) {
+    SCOPED_TRACE(path);
+    SettingsFixture f;
+    try {
+      SaveScopeSettingsAs(f.W, f.win, path, Win32FileSystem());
+      ADD_FAILURE() << "no error";
+    } catch (const EIniWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
   }
-  RemoveDirectoryA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "kxs*.tmp").c_str(), &found);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
+// The INI engine on real files: a missing file, a round trip that replaces
+// the file, an unwritable path.
+TEST(IniFileWin32, RealFiles) {
+  const std::string path = TempDir() + "kalvitrex_ini_test.ini";
+  DeleteFileA(path.c_str());
+  {
+    TIniFile ini(path, Win32FileSystem());
+    EXPECT_EQ(ini.ReadString("S", "k", "d"), "d");
+    ini.WriteString("S", "k", "v");
+    ini.UpdateFile();
+  }
+  {
+    TIniFile again(path, Win32FileSystem());
+    EXPECT_EQ(again.ReadString("s", "K", "d"), "v");
+    again.WriteString("S", "k", "w");
+    again.WriteString("T", "x", "1");
+    again.UpdateFile();   // over the existing file
+  }
+  EXPECT_EQ(ReadFileBytes(path), "[S]\r\nk=w\r\n[T]\r\nx=1\r\n");
+  DeleteFileA(path.c_str());
+  TIniFile nowhere(TempDir() + "no_such_dir\\x.ini", Win32FileSystem());
+  nowhere.WriteString("S", "k", "v");
+  EXPECT_THROW(nowhere.UpdateFile(), EIniWriteError);
+}
+
+// A file that another program holds open without sharing cannot be read:
+// loading gives the defaults, and a save leaves it alone.
+TEST(IniFileWin32, FileThatCannotBeReadIsNeverWrittenOver) {
+  const std::string path = TempDir() + "kalvitrex_locked.ini";
+  WriteFileBytes(path, "[Other]\r\nx=1\r\n[Oscilloscope]\r\nGridCellPixelsSize=77\r\n");
+  HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  SettingsFixture f;
+  f.W.FIniFileName = path;
+  LoadScopeSettings(f.W, f.win, Win32FileSystem());
+  EXPECT_EQ(f.R.GridCellPixelsSize, 40);
+  EXPECT_THROW(SaveScopeSettings(f.W, f.win, Win32FileSystem()), EIniWriteError);
+  CloseHandle(lock);
+  EXPECT_EQ(ReadFileBytes(path), "[Other]\r\nx=1\r\n[Oscilloscope]\r\nGridCellPixelsSize=77\r\n");
+  DeleteFileA(path.c_str());
 }

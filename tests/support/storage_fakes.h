@@ -1,9 +1,10 @@
-// Fakes for the storage tests: an in-memory file system for T_RTFile that
-// records each write, an in-memory INI store that can refuse writes, and the
-// window as the settings see it.
+// Fakes for the storage tests: an in-memory file system for T_RTFile and the
+// settings file that records each write and fails any step on demand, and
+// the window as the settings see it.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,10 +14,9 @@
 
 #include "engine/osc_ring.h"
 #include "platform/storage_ports.h"
-#include "storage/ini_file.h"
 #include "storage/scope_settings.h"
 #include "tests/support/fakes.h"
-#include "window/main_form_fields.h"
+#include "storage/main_form_fields.h"
 
 struct FakeFileSystem : IRTFileSystem {
   std::map<std::string, std::string> files;
@@ -24,7 +24,15 @@ struct FakeFileSystem : IRTFileSystem {
   uint32_t sectorSize = 512;
   bool geometryFails = false;
   int failWriteAt = -1;              // index of the handle write that fails
+  int failWritesFrom = -1;           // index of the first of the handle writes that all fail
   bool failClose = false, failAppend = false, failRead = false;
+  // The settings file's calls.
+  std::set<std::string> folders, devices;   // paths that name a folder or a device
+  std::set<std::string> missingFolders;     // no file can be created in these
+  std::set<std::string> unreadable;         // exist, but opening them fails
+  std::set<std::string> readOnly;           // cannot be replaced
+  bool failCreateBeside = false, failFlush = false, failReplace = false;
+  size_t diskQuota = SIZE_MAX;              // no file grows beyond this (a full disk)
 
   // What happened.
   std::vector<uint32_t> writes;      // size of each handle write
@@ -40,6 +48,7 @@ struct FakeFileSystem : IRTFileSystem {
     size_t pos = 0;
   };
   std::vector<std::unique_ptr<Open>> handles;
+  int temps = 0;
 
   uint32_t CurrentDirectory(uint32_t len, char* buf) override {
     if (curDir.size() + 1 > len) return static_cast<uint32_t>(curDir.size() + 1);
@@ -56,7 +65,7 @@ struct FakeFileSystem : IRTFileSystem {
     return true;
   }
   TFileHandle OpenRead(const char* path) override {
-    if (!files.count(path)) return nullptr;
+    if (!files.count(path) || unreadable.count(path)) return nullptr;
     return NewHandle(path);
   }
   TFileHandle CreateWrite(const char* path, bool unbuffered) override {
@@ -77,12 +86,14 @@ struct FakeFileSystem : IRTFileSystem {
   }
   bool Write(TFileHandle h, const void* data, uint32_t count, uint32_t& done) override {
     done = 0;
-    if (static_cast<int>(writes.size()) == failWriteAt) {
+    const int n = static_cast<int>(writes.size());
+    std::string& file = files[static_cast<Open*>(h)->path];
+    if (n == failWriteAt || (failWritesFrom >= 0 && n >= failWritesFrom) || file.size() + count > diskQuota) {
       writes.push_back(0);
       return false;
     }
     writes.push_back(count);
-    files[static_cast<Open*>(h)->path].append(static_cast<const char*>(data), count);
+    file.append(static_cast<const char*>(data), count);
     done = count;
     return true;
   }
@@ -96,6 +107,28 @@ struct FakeFileSystem : IRTFileSystem {
     files[path].append(static_cast<const char*>(data), count);
     return true;
   }
+  TPathKind Examine(const char* path) override {
+    if (folders.count(path) || devices.count(path)) return TPathKind::Other;
+    return files.count(path) ? TPathKind::File : TPathKind::Missing;
+  }
+  TFileHandle CreateBeside(const char* path, std::string& temp) override {
+    const std::string p(path);
+    const std::string folder = p.substr(0, p.find_last_of('\\') + 1);
+    if (failCreateBeside || missingFolders.count(folder)) return nullptr;
+    temp = folder + "~kx" + std::to_string(temps++) + ".tmp";
+    files[temp].clear();
+    return NewHandle(temp.c_str());
+  }
+  bool Flush(TFileHandle) override { return !failFlush; }
+  bool Replace(const char* from, const char* to) override {
+    if (failReplace || readOnly.count(to) || Examine(to) == TPathKind::Other || !files.count(from)) return false;
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    return true;
+  }
+  bool Remove(const char* path) override { return files.erase(path) > 0; }
+  // How often the path was opened or created.
+  size_t OpensOf(const std::string& path) const { return static_cast<size_t>(std::count(opened.begin(), opened.end(), path)); }
 
  private:
   TFileHandle NewHandle(const char* path) {
@@ -103,27 +136,6 @@ struct FakeFileSystem : IRTFileSystem {
     handles.push_back(std::make_unique<Open>());
     handles.back()->path = path;
     return handles.back().get();
-  }
-};
-
-struct FakeIniStore : IIniStore {
-  std::map<std::string, std::string> files;
-  int savesLeft = -1;                // saves that succeed before every later one fails; -1: all
-  int saves = 0, loads = 0;
-
-  bool Load(const std::string& path, std::string& content) override {
-    ++loads;
-    auto it = files.find(path);
-    if (it == files.end()) return false;
-    content = it->second;
-    return true;
-  }
-  bool Save(const std::string& path, const std::string& content) override {
-    if (savesLeft == 0) return false;
-    if (savesLeft > 0) --savesLeft;
-    ++saves;
-    files[path] = content;
-    return true;
   }
 };
 
@@ -144,13 +156,13 @@ struct FakeSettingsWindow : ISettingsWindow {
 };
 
 // A window's fields (zeroed, on the heap) with its settings view and an
-// in-memory settings store.
+// in-memory file system.
 struct SettingsFixture {
   std::unique_ptr<TMainFormFields> fields{new TMainFormFields()};
   TMainFormFields& W = *fields;
   TOscilloscope& R = W.FOsc;
   FakeSettingsWindow win;
-  FakeIniStore store;
+  FakeFileSystem fs;
 
   SettingsFixture() {
     W.FStartDir = "C:\\work";
@@ -161,9 +173,9 @@ struct SettingsFixture {
   void LoadFrom(std::initializer_list<std::string> lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    store.files[Path()] = text;
+    fs.files[Path()] = text;
     Load();
   }
-  void Load() { LoadScopeSettings(W, win, store); }
-  void Save() { SaveScopeSettings(W, win, store); }
+  void Load() { LoadScopeSettings(W, win, fs); }
+  void Save() { SaveScopeSettings(W, win, fs); }
 };

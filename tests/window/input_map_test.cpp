@@ -368,3 +368,30 @@ TEST_F(InputMap, LeftRulerDragMovesTheZeroLinesAtTheOneCellThreshold) {
   SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, At(5, y0 + 8 * cell));
   EXPECT_EQ(R.ZeroY[0], z0 - cell);
 }
+
+// A keyboard save that cannot write says so through the modal function, and
+// only once the focused control's wrapper has left the data lock.
+TEST_F(InputMap, CtrlAltSIntoAMissingFolderSaysSoOutsideTheLock) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  const std::string path = std::string(dir) + "kx_no_such_folder\\s.ini";
+  const int32_t k = ScopeCreate(0, path.c_str(), nullptr);
+  ASSERT_GT(k, 0);
+  f = &Form(k);
+  ScopeShow(k);
+  Pump();
+  std::vector<bool> lockFree;
+  kxw::ScopedModalHandler h([&](kxw::ModalRequest& r) {
+    modals.push_back(r);
+    lockFree.push_back(DataLockFreeForOthers(k));
+    return IDOK;
+  });
+  Key('S', kxw::kAlt | kxw::kCtrl);
+  ASSERT_EQ(modals.size(), 1u);
+  EXPECT_EQ(modals[0].kind, kxw::ModalKind::MessageBox);
+  EXPECT_EQ(modals[0].text, "Unable to write to " + path);
+  EXPECT_EQ(lockFree, std::vector<bool>{true});
+  EXPECT_TRUE(DataLockFreeForOthers(k));
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+

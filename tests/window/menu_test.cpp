@@ -216,3 +216,26 @@ TEST_F(WindowMenu, ExitMinimisesAndCopyFillsTheClipboard) {
   Pump();
   EXPECT_TRUE(f->Form.Minimized());
 }
+
+// Save-as into a missing folder, chosen from the menu that the menu button's
+// wrapper runs inside the data lock: the message comes through the modal
+// function once the lock is left.
+TEST_F(WindowMenu, SaveAsIntoAMissingFolderSaysSoOutsideTheLock) {
+  const std::string out = TempPath("kx_no_such_folder\\kx_menu_");
+  std::vector<bool> lockFree;
+  reply = [&](kxw::ModalRequest& r) {
+    if (r.kind == kxw::ModalKind::PopupMenu) return static_cast<int>(kxw::PopupMenu::CommandId(kPopSaveSet));
+    if (r.kind == kxw::ModalKind::SaveFile) r.fileName = out;
+    if (r.kind == kxw::ModalKind::MessageBox) lockFree.push_back(DataLockFreeForOthers(k));
+    return IDOK;
+  };
+  f->BtnConnect.Click();   // disconnected: the menu is offered
+  ASSERT_TRUE(f->BtnMenu.Enabled());
+  SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].request.kind, kxw::ModalKind::MessageBox);
+  EXPECT_EQ(seen[2].request.text, "Unable to write to " + out);
+  EXPECT_EQ(lockFree, std::vector<bool>{true});
+  EXPECT_TRUE(DataLockFreeForOthers(k));
+}
+

@@ -28,10 +28,17 @@ std::string Lines(int n) {
 class Replay : public ScopeTest {
  protected:
   std::string openAnswer, saveAnswer;   // empty: the dialog is cancelled
+  int popupItem = -1;                   // the menu item chosen when the menu pops up
+  std::vector<bool> lockFreeAtMessage;  // whether others could take the data lock then
   kxw::ScopedModalHandler files{[this](kxw::ModalRequest& r) {
     modals.push_back(r);
     const std::string& answer = r.kind == kxw::ModalKind::OpenFile ? openAnswer : saveAnswer;
-    if (r.kind == kxw::ModalKind::MessageBox) return IDOK;
+    if (r.kind == kxw::ModalKind::PopupMenu)
+      return popupItem < 0 ? 0 : static_cast<int>(kxw::PopupMenu::CommandId(popupItem));
+    if (r.kind == kxw::ModalKind::MessageBox) {
+      lockFreeAtMessage.push_back(DataLockFreeForOthers(k));
+      return IDOK;
+    }
     if (answer.empty()) return IDCANCEL;
     r.fileName = answer;
     return IDOK;
@@ -125,36 +132,6 @@ class Replay : public ScopeTest {
   std::vector<std::string> temp_;
 };
 
-TEST_F(Replay, LineDecoding) {
-  TMain_Form& f = Disconnected();
-  struct { std::string line; uint8_t result; Sample values; } cases[] = {
-      {"1.5 -2 3e2", 0, {1.5, -2.0, 300.0}},
-      {"  7", 2, {7.0, 0.0, 0.0}},
-      {"7 x 9", 2, {7.0, 0.0, 0.0}},
-      {"1,5 2", 1, {0, 0, 0}},
-      {"", 1, {0, 0, 0}},
-      {" ", 1, {0, 0, 0}},
-      {"Time Beam0 Beam1", 1, {0, 0, 0}},
-      {"\t1\x01\x02" "2\x1f 3 tail words", 0, {1.0, 2.0, 3.0}},
-      {"4 5", 3, {4.0, 5.0, 0.0}},
-      {"4 5 ", 3, {4.0, 5.0, 0.0}},
-      {"+.5 5. -0", 0, {0.5, 5.0, -0.0}},
-      {"1e400 2 3", 1, {0, 0, 0}},
-      {"1 -1e400 3", 2, {1.0, 0, 0}},
-      {"1 2 1e-400", 0, {1.0, 2.0, 0.0}},
-      {"NaN 1 2", 1, {0, 0, 0}},
-      {"1 inf 2", 2, {1.0, 0, 0}},
-      {"1 2 3e", 3, {1.0, 2.0, 0.0}},
-      {"\xff\xfe\x80 1", 1, {0, 0, 0}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    f.FReadLine = c.line;
-    EXPECT_EQ(f.LnDecode(), c.result);
-    for (int b = 0; b < 3; ++b) EXPECT_EQ(f.FLineValues[b], c.values[b]) << b;
-  }
-}
-
 TEST_F(Replay, FileFeedsTheEngineAndCanBeReplayedAgain) {
   TMain_Form& f = Disconnected();
   EXPECT_FALSE(f.BtnRd.Enabled());   // no file yet
@@ -194,6 +171,9 @@ TEST_F(Replay, OutsideInputNeverStopsTheReplay) {
       {"no numbers", "NaN\ninf 1\n0x10 2\n", true, {}},
       {"a line longer than the kept part", longLine + "\n5 6\n", true, {{5, 6, 0}}},
       {"a long line whose start is kept", "8 " + longLine + "\n", true, {{8, 0, 0}}},
+      {"4 MB of blanks before the numbers", std::string(4 << 20, ' ') + "5 6 7\n", true, {{5, 6, 7}}},
+      {"4 MB of separators between the numbers", "5" + std::string(4 << 20, '\t') + "6\x01 7", true,
+       {{5, 6, 7}}},
       {"binary garbage", garbage, false, {}},
   };
   TMain_Form& f = Disconnected();
@@ -375,6 +355,15 @@ class SaveSelection : public Replay {
     f.MenuItemOf(kSaveselectedItem).OnClick();
     return saveAnswer;
   }
+  // Samples 1 and 2 selected, to be saved into a folder that does not exist.
+  void AimAtAMissingFolder(TMain_Form& f) {
+    f.FOsc.SelStart = 1;
+    f.FOsc.SelEnd = 2;
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
+    modals.clear();
+  }
 };
 
 TEST_F(SaveSelection, LinesOfTheSelectedSamples) {
@@ -430,12 +419,7 @@ TEST_F(SaveSelection, UnusableSelectionOrCancelWritesNothing) {
 
 TEST_F(SaveSelection, WriteFailureIsSaid) {
   TMain_Form& f = WithSamples();
-  f.FOsc.SelStart = 1;
-  f.FOsc.SelEnd = 2;
-  char dir[MAX_PATH];
-  GetTempPathA(MAX_PATH, dir);
-  saveAnswer = std::string(dir) + "kx_no_such_dir\\sel.txt";
-  modals.clear();
+  AimAtAMissingFolder(f);
   f.MenuItemOf(kSaveselectedItem).OnClick();
   ASSERT_EQ(modals.size(), 2u);
   EXPECT_EQ(modals[1].text, "Error of file writing.");
@@ -519,4 +503,28 @@ TEST_F(Replay, MenuItemsInEachConnectionAndReplayState) {
   f.BtnRd.Click();   // stop
   f.BtnConnect.Click();
   EXPECT_FALSE(f.BtnMenu.Enabled()) << "connected again";
+}
+
+// Clicked as a user does, through the controls' wrappers that hold the data
+// lock: the replay's and the selection writer's errors are shown once the
+// lock is left.
+TEST_F(SaveSelection, ErrorsAreShownOutsideTheLock) {
+  TMain_Form& f = WithSamples();
+  AimAtAMissingFolder(f);
+  popupItem = kSaveselectedItem;
+  ASSERT_TRUE(f.BtnMenu.Enabled());
+  SendMessageA(f.BtnMenu.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(modals.size(), 3u);   // the menu, the dialog, the message
+  EXPECT_EQ(modals[2].text, "Error of file writing.");
+
+  // The start of a replay empties the scope: this comes second.
+  const std::string gone = TempFile("1\n");
+  Choose(f, gone);
+  DeleteFileA(gone.c_str());
+  modals.clear();
+  SendMessageA(f.BtnRd.Handle(), BM_CLICK, 0, 0);
+  ASSERT_EQ(modals.size(), 1u);
+  EXPECT_EQ(modals[0].text, "Error of file opening.");
+  EXPECT_EQ(lockFreeAtMessage, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(DataLockFreeForOthers(k));
 }

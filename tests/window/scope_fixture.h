@@ -63,3 +63,19 @@ class ScopeTest : public ::testing::Test {
  private:
   std::vector<std::string> files_;
 };
+
+inline DWORD WINAPI ReadCellPixelSize(LPVOID k) {
+  ScopeGetCellPixelSize(static_cast<int32_t>(reinterpret_cast<intptr_t>(k)));
+  return 0;
+}
+
+// True when another thread can take scope k's data lock now: an export that
+// takes it returns within two seconds. (If not, it returns once the lock is
+// left.)
+inline bool DataLockFreeForOthers(int32_t k) {
+  HANDLE t = CreateThread(nullptr, 0, ReadCellPixelSize, reinterpret_cast<LPVOID>(static_cast<intptr_t>(k)), 0, nullptr);
+  if (!t) return false;
+  const bool returned = WaitForSingleObject(t, 2000) == WAIT_OBJECT_0;
+  CloseHandle(t);
+  return returned;
+}

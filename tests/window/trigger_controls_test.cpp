@@ -91,6 +91,7 @@ TEST_F(TriggerControls, LevelTextReadsOnlyWholeNumbersWithAPoint) {
   } typed[] = {
       {"1e-3", 0.001}, {"1,5", 0.001}, {"x", 0.001},  {"2 ", 0.001},  {"", 0.001},   {"1e400", 0.001},
       {"-", 0.001},    {"-2", -2},     {"  +2.5", 2.5}, {"2.5E+1", 25}, {"2.", 25},    {"3e", 25},
+      {".5", 25},      {"0.5", 0.5},   {"-.5", 0.5},
   };
   for (const auto& t : typed) {
     f.EditWait.SetText(t.text);

@@ -1,6 +1,6 @@
 // The scope window's own fields, in one portable record that the Win32
-// TMain_Form holds, so that the settings code and the tests reach them
-// without the window system.
+// TMain_Form holds. It lives below the window so that the settings code and
+// its tests reach the fields without any window header.
 //
 // Contents:
 //   TDumpSample       one record of the input ring

@@ -1,0 +1,34 @@
+// Errors that reach the user: the message of an error that ends a handler
+// (a settings save that cannot write, for one) and the replay's and the
+// selection writer's failures. A message box runs a modal loop, and none may
+// run while the scope's data lock is held: other threads would wait for the
+// lock as long as the box is up. So a report made inside the lock waits until
+// the outermost handler has left it (HandlerScope).
+#include <exception>
+#include <utility>
+
+#include "window/main_form.h"
+
+void TMain_Form::ReportError(const std::string& text) {
+  reportedErrors_.push_back(text);
+  if (handlerDepth_ == 0) ShowReportedErrors();
+}
+
+void TMain_Form::ReportCurrentError() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+  } catch (...) {
+    // Not an error of this system's: nothing to say about it.
+  }
+}
+
+void TMain_Form::ShowReportedErrors() {
+  if (reportedErrors_.empty() || DataLockHeldHere()) return;
+  std::vector<std::string> texts;
+  texts.swap(reportedErrors_);
+  // A window on its way out says nothing more.
+  if (FOsc.Stopped) return;
+  for (const std::string& t : texts) ShowMessage(t.c_str());
+}
