@@ -5,13 +5,13 @@
 #include <new>
 
 #include "engine/osc.h"
-#include "library/slot_table.h"
 #include "platform/win32/app.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
 #include "storage/win32/rtfile_win32.h"
 #include "window/dump_worker.h"
+#include "window/slot_table.h"
 
 namespace {
 
@@ -48,8 +48,10 @@ TMain_Form::~TMain_Form() {
 }
 
 TMain_Form* TMain_Form::Construct() {
-  // Storage's modal questions go through the same hook as the window's.
+  // Storage's modal questions go through the same hook as the window's, and
+  // no modal loop runs under a data lock.
   kxw::InstallPortableModalHook();
+  kxw::SetModalAround(&RunOutsideSlotLocks);
   TMain_Form* f = new (std::nothrow) TMain_Form();
   if (!f) return nullptr;
   if (!f->Build()) {
@@ -61,7 +63,7 @@ TMain_Form* TMain_Form::Construct() {
 }
 
 TMain_Form::HandlerScope::~HandlerScope() {
-  if (--f_.handlerDepth_ == 0 && f_.releasePending_ && f_.releaseWnd_)
+  if (counted_ && --f_.handlerDepth_ == 0 && f_.releasePending_ && f_.releaseWnd_)
     PostMessageA(f_.releaseWnd_, kxw::WM_KX_RELEASE, 0, 0);
 }
 
@@ -237,9 +239,26 @@ void TMain_Form::DisposeUnused() {
   delete this;
 }
 
+namespace {
+
+// Retries a release that found its thread holding a lock of the slot table.
+constexpr UINT_PTR kReleaseRetryTimer = 1;
+constexpr UINT kReleaseRetryMs = 10;
+
+}  // namespace
+
 void TMain_Form::ReleaseNow() {
+  // A frame inside this window may still use it: the last one to return
+  // posts the release again.
   if (handlerDepth_ > 0) {
     releasePending_ = true;
+    return;
+  }
+  // The destruction waits for the worker, which may want this slot's data
+  // lock, and may show a message box: it never runs under a lock of the
+  // slot table (a handler or export of another window that pumps holds one).
+  if (SlotLocksHeldByCaller()) {
+    SetTimer(releaseWnd_, kReleaseRetryTimer, kReleaseRetryMs, nullptr);
     return;
   }
   FormDestroy();
@@ -247,6 +266,10 @@ void TMain_Form::ReleaseNow() {
 }
 
 LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == kReleaseRetryTimer) {
+    KillTimer(wnd, kReleaseRetryTimer);
+    msg = kxw::WM_KX_RELEASE;
+  }
   if (msg == kxw::WM_KX_RELEASE) {
     // ReleaseNow may delete the window object, and with it this window;
     // nothing here touches either afterwards.
@@ -254,33 +277,6 @@ LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM l
     return 0;
   }
   return DefWindowProcA(wnd, msg, wp, lp);
-}
-
-// ---------------------------------------------------------------------------
-// Intake helpers
-// ---------------------------------------------------------------------------
-
-void TMain_Form::Rendezvous() {
-  if (Form.Created()) SendMessageA(Form.Handle(), WM_NULL, 0, 0);
-}
-
-void TMain_Form::WakeWorker() {
-  if (worker_) worker_->Wake();
-}
-
-void TMain_Form::WakeWorkerIfAsleep() {
-  if (worker_) worker_->WakeIfAsleep();
-}
-
-void TMain_Form::WaitForRoom() {
-  if (Form.OnOwnThread()) {
-    // A worker waiting in a rendezvous with this very thread gets its answer.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
-    MSG m;
-    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  } else {
-    Sleep(1);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -299,13 +295,14 @@ void TMain_Form::UnlockData() {
 
 bool TMain_Form::SlotActive() const {
   const int32_t k = FOsc.SlotNo;
-  return SlotInRange(k) && Slots.SlotActive[k];
+  // A freed window reads no entry of its old slot.
+  return SlotHolds(k, this) && Slots.SlotActive[k];
 }
 
 void TMain_Form::SetSlotActive(bool on) {
   const int32_t k = FOsc.SlotNo;
   // A window whose slot was freed leaves the slot's entries alone.
-  if (SlotInRange(k) && Slots.SlotForms[k].load() == this) Slots.SlotActive[k] = on;
+  if (SlotHolds(k, this)) Slots.SlotActive[k] = on;
 }
 
 void TMain_Form::ProcessMessages() { kxw::ProcessMessages(); }
