@@ -67,29 +67,33 @@ int32_t Queued(TMain_Form& f) {
 
 }  // namespace
 
-// A dump scope's worker comes out of its rendezvous with records queued just
-// as its scope is destroyed and the slot given to a direct scope, whose
-// message pacing, inside that slot's data lock, runs the old window's release.
+// A dump scope's worker has records queued but waits for its slot's data
+// lock when its scope is destroyed and the slot given to a direct scope,
+// whose message pacing, inside that lock, runs the old window's release.
+// The test holds the lock throughout, as a slow worker would find it.
 TEST_F(Lifetime, ReleaseOfAFreedDumpScopeInsideTheNewScopesPacingEnds) {
   Watchdog dog(20000, "the release inside the new scope's pacing");
   const int32_t k = Create(kDump);
   ASSERT_GT(k, 0);
   ScopeShow(k);
+  Pump(50);   // the worker's first rendezvous is answered; it sleeps
   TMain_Form& old = Form(k);
   void* oldRing = old.FOsc.BeamBuf[0];
-  // The worker's first rendezvous waits for this thread, which does not pump.
-  std::thread producer([k] {
-    const double v[3] = {1, 2, 3};
-    for (int i = 0; i < 500; ++i) ShowNext(k, v);
-  });
-  producer.join();
-  // Handled by the pacing between the worker's answer and the release: time
-  // for the worker to reach its next record.
-  Later::Post([] { Sleep(200); });
-  EXPECT_EQ(ScopeDestroy(k), k);
-  ASSERT_EQ(Create(kDirect + kPaced), k);
+  // Its first record begins with a rendezvous with this thread, which does
+  // not pump until the release.
+  old.FYieldRequested = true;
   const double v[3] = {4, 5, 6};
-  EXPECT_EQ(ShowNext(k, v), k);
+  {
+    kxw::Guard inside(*Slots.SlotDataLock[k]);
+    std::thread producer([k] {
+      const double w[3] = {1, 2, 3};
+      for (int i = 0; i < 500; ++i) ShowNext(k, w);
+    });
+    producer.join();
+    EXPECT_EQ(ScopeDestroy(k), k);
+    ASSERT_EQ(Create(kDirect + kPaced), k);
+    EXPECT_EQ(ShowNext(k, v), k);
+  }
   ASSERT_TRUE(kxw::PumpUntil([&] { return Gone(oldRing); }, 5000));
   // The new scope is connected and takes its samples.
   EXPECT_TRUE(Slots.SlotActive[k].load());

@@ -1,18 +1,23 @@
-// Four dump-mode scopes fed by four producer threads while one of them is
-// destroyed and created again, cleared and redrawn, in a loop. Bounded in
-// time; a watchdog ends the program instead of letting it hang.
+// Scopes recycled while producer threads feed them: four dump scopes with
+// one of them destroyed and created again, and churn on all four slots in
+// both intake modes. Bounded in time; a watchdog ends the program instead of
+// letting it hang.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/win32/win.h"
+#include <tlhelp32.h>
+
 #include "engine/osc.h"
+#include "tests/window/later.h"
 #include "tests/window/scope_fixture.h"
 #include "tests/window/watchdog.h"
-
 
 using Stress = ScopeTest;
 
@@ -89,4 +94,158 @@ TEST_F(Stress, FourProducersWhileOneScopeIsRecycled) {
               fed[2].load(), fed[3].load());
   EXPECT_GT(cycles, 10);
   EXPECT_GT(fed[0].load(), 1000);
+}
+
+namespace {
+
+DWORD ThreadCount() {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 e{};
+  e.dwSize = sizeof e;
+  DWORD n = 0;
+  for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
+    if (e.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+  CloseHandle(snap);
+  return n;
+}
+
+// The process's open handles; where the system does not count them (Wine
+// answers 0), the handle values that name an object are counted.
+DWORD HandleCount() {
+  DWORD n = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &n) && n > 0) return n;
+  DWORD flags;
+  for (uintptr_t h = 4; h < (1u << 16); h += 4)
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Every slot is destroyed and created again, alternating between the two
+// intake paths, while producer threads feed the dump scopes and the window
+// thread feeds the direct ones; a direct scope is destroyed by a handler run
+// from inside its own message pacing. Afterwards the process has as many
+// handles and threads as before.
+TEST_F(Stress, ChurnOnAllSlotsInBothModes) {
+  Watchdog dog(60000, "the churn on all slots");
+  const std::string dump = "ScopeInputDumpSize=32000\r\nTriggerEnable=1\r\nFirstTriggerLevel=0\r\n";
+  const std::string direct = "ScopeInputDumpSize=0\r\nEventsProcDivider=1\r\n";
+  // What a first scope of each kind makes once for the process is made now.
+  for (const std::string* lines : {&dump, &direct}) {
+    const int32_t k = Create(*lines);
+    ASSERT_GT(k, 0);
+    ScopeShow(k);
+    Pump(20);
+    ScopeDestroy(k);
+  }
+  Pump(100);
+  const DWORD handles = HandleCount(), threads = ThreadCount();
+
+  struct Slot {
+    std::mutex feeding;                 // held by the producer while it feeds
+    std::atomic<bool> recycling{false};
+    std::atomic<bool> dumpMode{false};
+  };
+  // Freed before the handles are counted again: a contended mutex holds one.
+  std::unique_ptr<Slot[]> owned(new Slot[5]);
+  Slot* slots = owned.get();
+  std::atomic<long long> fedDump{0}, fedDirect{0};
+  for (int k = 1; k <= 4; ++k) {
+    const bool d = k % 2 == 1;
+    ASSERT_EQ(Create(d ? dump : direct), k);
+    slots[k].dumpMode = d;
+    ScopeShow(k);
+  }
+
+  std::atomic<bool> stop{false};
+  std::thread producers[4];
+  for (int i = 0; i < 4; ++i) {
+    producers[i] = std::thread([&, k = i + 1] {
+      Slot& s = slots[k];
+      long long t = 0;
+      while (!stop) {
+        while (s.recycling && !stop) Sleep(1);
+        {
+          std::lock_guard<std::mutex> hold(s.feeding);
+          if (!s.recycling && s.dumpMode) {
+            for (int j = 0; j < 200; ++j, ++t) {
+              const double v[3] = {std::sin(t * 0.05), (t % 100) < 50 ? 1.0 : -1.0, (t % 77) / 77.0};
+              const double ext = (t % 300) < 5 ? 1.0 : 0.0;
+              ExternalNext(k, &ext);
+              if (ShowNext(k, v) == k) ++fedDump;
+            }
+          }
+        }
+        Sleep(s.dumpMode ? 0 : 1);
+      }
+    });
+  }
+
+  auto feedDirect = [&](int32_t k, int n) {
+    for (int j = 0; j < n; ++j) {
+      const double v[3] = {std::cos(j * 0.1), 0.5, -0.5};
+      if (ShowNext(k, v) == k) ++fedDirect;
+    }
+  };
+  auto recreate = [&](int32_t k) {
+    const bool d = !slots[k].dumpMode;
+    EXPECT_EQ(Create(d ? dump : direct), k);
+    slots[k].dumpMode = d;
+    ScopeShow(k);
+  };
+
+  // Three rounds over the four slots: each goes through both modes.
+  int cycles = 0, insidePacing = 0;
+  while (cycles < 12) {
+    Pump(2);
+    for (int32_t k = 1; k <= 4; ++k)
+      if (!slots[k].dumpMode) feedDirect(k, 20);
+    const int32_t k = 1 + cycles % 4;
+    Slot& s = slots[k];
+    if (!s.dumpMode) {
+      // A client handler run by the pacing of this very call ends the scope.
+      std::atomic<int32_t> destroyed{-1};
+      Later::Post([&destroyed, k] { destroyed = ScopeDestroy(k); });
+      for (int j = 0; j < 50 && destroyed < 0; ++j) feedDirect(k, 1);
+      Later::Clear();
+      if (destroyed == k) ++insidePacing;
+      else EXPECT_EQ(ScopeDestroy(k), k);
+    } else {
+      // The producer never overlaps the destruction of its scope; meanwhile
+      // the workers' rendezvous are answered.
+      s.recycling = true;
+      while (!s.feeding.try_lock()) Pump(1);
+      EXPECT_EQ(ScopeDestroy(k), k);
+      s.feeding.unlock();
+    }
+    {
+      std::lock_guard<std::mutex> hold(s.feeding);
+      recreate(k);
+      s.recycling = false;
+    }
+    if (cycles % 3 == 0) QuickUpDate(k);
+    ++cycles;
+  }
+  stop = true;
+  // Keep answering the workers' rendezvous until every producer is out.
+  std::atomic<int> joined{0};
+  std::thread joiner([&] {
+    for (auto& p : producers) p.join();
+    joined = 1;
+  });
+  ASSERT_TRUE(kxw::PumpUntil([&] { return joined.load() == 1; }, 20000));
+  joiner.join();
+  for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(ScopeDestroy(k), k);
+  owned.reset();
+  const bool back = kxw::PumpUntil([&] { return HandleCount() <= handles && ThreadCount() <= threads; }, 10000);
+  std::printf("churn: %d cycles, %d destroyed inside the pacing; fed %lld dump, %lld direct; "
+              "handles %lu -> %lu, threads %lu -> %lu\n",
+              cycles, insidePacing, fedDump.load(), fedDirect.load(), handles, HandleCount(), threads,
+              ThreadCount());
+  EXPECT_TRUE(back);
+  EXPECT_GT(insidePacing, 0);
+  EXPECT_GT(fedDump.load(), 1000);
+  EXPECT_GT(fedDirect.load(), 100);
 }
