@@ -54,6 +54,10 @@ int32_t ShowNextDump(int32_t k, const double* values) {
       form->WakeWorkerIfAsleep();
       return k;
     }
+    // The worker takes a record only under the data lock: a caller that
+    // holds it (a client's handler run inside a handler of this window)
+    // would wait for ever, so its sample is lost.
+    if (Slots.SlotDataLock[k]->HeldByCaller()) return k;
     form->MessagePacing();
     form->WakeWorkerIfAsleep();
     form->WaitForRoom();

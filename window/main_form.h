@@ -10,6 +10,7 @@
 // control's window procedure runs under the scope's data lock; the drawing
 // clock ticks on the window's thread and draws what the feeding thread
 // plotted; in dump mode a worker thread feeds the engine from the input ring.
+// The rules of its threads and locks: window/slot_table.h.
 //
 // Contents, by job (one source file each):
 //   main_form.cpp          construction from the form description, hosts,

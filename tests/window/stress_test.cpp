@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -121,129 +122,127 @@ DWORD HandleCount() {
   return n;
 }
 
+DWORD WINAPI RunBody(LPVOID body) {
+  (*static_cast<std::function<void()>*>(body))();
+  return 0;
+}
+
 }  // namespace
 
 // Every slot is destroyed and created again, alternating between the two
 // intake paths, while producer threads feed the dump scopes and the window
 // thread feeds the direct ones; a direct scope is destroyed by a handler run
-// from inside its own message pacing. Afterwards the process has as many
-// handles and threads as before.
-TEST_F(Stress, ChurnOnAllSlotsInBothModes) {
-  Watchdog dog(60000, "the churn on all slots");
+// from inside its own message pacing.
+class Churn : public ScopeTest {
+ protected:
   const std::string dump = "ScopeInputDumpSize=32000\r\nTriggerEnable=1\r\nFirstTriggerLevel=0\r\n";
   const std::string direct = "ScopeInputDumpSize=0\r\nEventsProcDivider=1\r\n";
-  // What a first scope of each kind makes once for the process is made now.
-  for (const std::string* lines : {&dump, &direct}) {
-    const int32_t k = Create(*lines);
-    ASSERT_GT(k, 0);
-    ScopeShow(k);
-    Pump(20);
-    ScopeDestroy(k);
-  }
-  Pump(100);
-  const DWORD handles = HandleCount(), threads = ThreadCount();
-
-  struct Slot {
-    std::mutex feeding;                 // held by the producer while it feeds
-    std::atomic<bool> recycling{false};
-    std::atomic<bool> dumpMode{false};
-  };
-  // Freed before the handles are counted again: a contended mutex holds one.
-  std::unique_ptr<Slot[]> owned(new Slot[5]);
-  Slot* slots = owned.get();
+  int insidePacing = 0;
   std::atomic<long long> fedDump{0}, fedDirect{0};
-  for (int k = 1; k <= 4; ++k) {
-    const bool d = k % 2 == 1;
-    ASSERT_EQ(Create(d ? dump : direct), k);
-    slots[k].dumpMode = d;
-    ScopeShow(k);
-  }
 
-  std::atomic<bool> stop{false};
-  std::thread producers[4];
-  for (int i = 0; i < 4; ++i) {
-    producers[i] = std::thread([&, k = i + 1] {
-      Slot& s = slots[k];
-      long long t = 0;
-      while (!stop) {
-        while (s.recycling && !stop) Sleep(1);
-        {
-          std::lock_guard<std::mutex> hold(s.feeding);
-          if (!s.recycling && s.dumpMode) {
-            for (int j = 0; j < 200; ++j, ++t) {
-              const double v[3] = {std::sin(t * 0.05), (t % 100) < 50 ? 1.0 : -1.0, (t % 77) / 77.0};
-              const double ext = (t % 300) < 5 ? 1.0 : 0.0;
-              ExternalNext(k, &ext);
-              if (ShowNext(k, v) == k) ++fedDump;
+  // `rounds` passes over the four slots; every scope is destroyed at the end.
+  void Run(int rounds) {
+    struct Slot {
+      kxw::CriticalSection feeding;     // held by the producer while it feeds
+      std::atomic<bool> recycling{false};
+      std::atomic<bool> dumpMode{false};
+    } slots[5];
+    for (int k = 1; k <= 4; ++k) {
+      const bool d = k % 2 == 1;
+      ASSERT_EQ(Create(d ? dump : direct), k);
+      slots[k].dumpMode = d;
+      ScopeShow(k);
+    }
+    std::atomic<bool> stop{false};
+    // System threads, not the run-time library's, so that the counts show
+    // only what the scopes make.
+    std::function<void()> bodies[4];
+    HANDLE producers[4];
+    for (int i = 0; i < 4; ++i) {
+      bodies[i] = [&, k = i + 1] {
+        Slot& s = slots[k];
+        long long t = 0;
+        while (!stop) {
+          while (s.recycling && !stop) Sleep(1);
+          {
+            kxw::Guard hold(s.feeding);
+            if (!s.recycling && s.dumpMode) {
+              for (int j = 0; j < 200; ++j, ++t) {
+                const double v[3] = {std::sin(t * 0.05), (t % 100) < 50 ? 1.0 : -1.0, (t % 77) / 77.0};
+                const double ext = (t % 300) < 5 ? 1.0 : 0.0;
+                ExternalNext(k, &ext);
+                if (ShowNext(k, v) == k) ++fedDump;
+              }
             }
           }
+          Sleep(s.dumpMode ? 0 : 1);
         }
-        Sleep(s.dumpMode ? 0 : 1);
+      };
+      producers[i] = CreateThread(nullptr, 0, &RunBody, &bodies[i], 0, nullptr);
+      ASSERT_NE(producers[i], nullptr);
+    }
+    auto feedDirect = [&](int32_t k, int n) {
+      for (int j = 0; j < n; ++j) {
+        const double v[3] = {std::cos(j * 0.1), 0.5, -0.5};
+        if (ShowNext(k, v) == k) ++fedDirect;
       }
-    });
+    };
+    for (int cycle = 0; cycle < 4 * rounds; ++cycle) {
+      Pump(2);
+      for (int32_t k = 1; k <= 4; ++k)
+        if (!slots[k].dumpMode) feedDirect(k, 20);
+      const int32_t k = 1 + cycle % 4;
+      Slot& s = slots[k];
+      if (!s.dumpMode) {
+        // A client handler run by the pacing of this very call ends the scope.
+        std::atomic<int32_t> destroyed{-1};
+        Later::Post([&destroyed, k] { destroyed = ScopeDestroy(k); });
+        for (int j = 0; j < 50 && destroyed < 0; ++j) feedDirect(k, 1);
+        Later::Clear();
+        if (destroyed == k) ++insidePacing;
+        else EXPECT_EQ(ScopeDestroy(k), k);
+      } else {
+        // The producer never overlaps the destruction of its scope; meanwhile
+        // the workers' rendezvous are answered.
+        s.recycling = true;
+        while (!s.feeding.TryEnter()) Pump(1);
+        EXPECT_EQ(ScopeDestroy(k), k);
+        s.feeding.Leave();
+      }
+      {
+        kxw::Guard hold(s.feeding);
+        const bool d = !s.dumpMode;
+        EXPECT_EQ(Create(d ? dump : direct), k);
+        s.dumpMode = d;
+        ScopeShow(k);
+        s.recycling = false;
+      }
+      if (cycle % 3 == 0) QuickUpDate(k);
+    }
+    stop = true;
+    // Keep answering the workers' rendezvous until every producer is out.
+    EXPECT_TRUE(kxw::PumpUntil([&] { return WaitForMultipleObjects(4, producers, TRUE, 0) == WAIT_OBJECT_0; },
+                               20000));
+    for (HANDLE h : producers) CloseHandle(h);
+    for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(ScopeDestroy(k), k);
   }
+};
 
-  auto feedDirect = [&](int32_t k, int n) {
-    for (int j = 0; j < n; ++j) {
-      const double v[3] = {std::cos(j * 0.1), 0.5, -0.5};
-      if (ShowNext(k, v) == k) ++fedDirect;
-    }
-  };
-  auto recreate = [&](int32_t k) {
-    const bool d = !slots[k].dumpMode;
-    EXPECT_EQ(Create(d ? dump : direct), k);
-    slots[k].dumpMode = d;
-    ScopeShow(k);
-  };
-
-  // Three rounds over the four slots: each goes through both modes.
-  int cycles = 0, insidePacing = 0;
-  while (cycles < 12) {
-    Pump(2);
-    for (int32_t k = 1; k <= 4; ++k)
-      if (!slots[k].dumpMode) feedDirect(k, 20);
-    const int32_t k = 1 + cycles % 4;
-    Slot& s = slots[k];
-    if (!s.dumpMode) {
-      // A client handler run by the pacing of this very call ends the scope.
-      std::atomic<int32_t> destroyed{-1};
-      Later::Post([&destroyed, k] { destroyed = ScopeDestroy(k); });
-      for (int j = 0; j < 50 && destroyed < 0; ++j) feedDirect(k, 1);
-      Later::Clear();
-      if (destroyed == k) ++insidePacing;
-      else EXPECT_EQ(ScopeDestroy(k), k);
-    } else {
-      // The producer never overlaps the destruction of its scope; meanwhile
-      // the workers' rendezvous are answered.
-      s.recycling = true;
-      while (!s.feeding.try_lock()) Pump(1);
-      EXPECT_EQ(ScopeDestroy(k), k);
-      s.feeding.unlock();
-    }
-    {
-      std::lock_guard<std::mutex> hold(s.feeding);
-      recreate(k);
-      s.recycling = false;
-    }
-    if (cycles % 3 == 0) QuickUpDate(k);
-    ++cycles;
-  }
-  stop = true;
-  // Keep answering the workers' rendezvous until every producer is out.
-  std::atomic<int> joined{0};
-  std::thread joiner([&] {
-    for (auto& p : producers) p.join();
-    joined = 1;
-  });
-  ASSERT_TRUE(kxw::PumpUntil([&] { return joined.load() == 1; }, 20000));
-  joiner.join();
-  for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(ScopeDestroy(k), k);
-  owned.reset();
-  const bool back = kxw::PumpUntil([&] { return HandleCount() <= handles && ThreadCount() <= threads; }, 10000);
-  std::printf("churn: %d cycles, %d destroyed inside the pacing; fed %lld dump, %lld direct; "
+// Afterwards the process has as many handles and threads as before. A
+// first, shorter run makes what the process makes only once (the run-time
+// library's and the system's first uses on new threads among them).
+TEST_F(Churn, OnAllSlotsInBothModesLeavesNoHandleOrThread) {
+  Watchdog dog(60000, "the churn on all slots");
+  Run(1);
+  Pump(100);
+  const DWORD handles = HandleCount(), threads = ThreadCount();
+  insidePacing = 0;
+  fedDump = fedDirect = 0;
+  Run(2);
+  const bool back = kxw::PumpUntil([&] { return HandleCount() <= handles && ThreadCount() <= threads; }, 5000);
+  std::printf("churn: %d destroyed inside the pacing; fed %lld dump, %lld direct; "
               "handles %lu -> %lu, threads %lu -> %lu\n",
-              cycles, insidePacing, fedDump.load(), fedDirect.load(), handles, HandleCount(), threads,
-              ThreadCount());
+              insidePacing, fedDump.load(), fedDirect.load(), handles, HandleCount(), threads, ThreadCount());
   EXPECT_TRUE(back);
   EXPECT_GT(insidePacing, 0);
   EXPECT_GT(fedDump.load(), 1000);
