@@ -248,6 +248,9 @@ constexpr UINT kReleaseRetryMs = 10;
 }  // namespace
 
 void TMain_Form::ReleaseNow() {
+  // The destruction's message box pumps, and a second request (posted by
+  // another frame, or the retry) may be waiting: the window goes once.
+  if (releasing_) return;
   // A frame inside this window may still use it: the last one to return
   // posts the release again.
   if (handlerDepth_ > 0) {
@@ -261,6 +264,8 @@ void TMain_Form::ReleaseNow() {
     SetTimer(releaseWnd_, kReleaseRetryTimer, kReleaseRetryMs, nullptr);
     return;
   }
+  releasing_ = true;
+  KillTimer(releaseWnd_, kReleaseRetryTimer);
   FormDestroy();
   delete this;
 }

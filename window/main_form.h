@@ -343,6 +343,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   HWND releaseWnd_ = nullptr;      // message-only window that runs the deferred release
   int handlerDepth_ = 0;           // window thread only
   bool releasePending_ = false;
+  bool releasing_ = false;         // the release has begun
   std::vector<const char*> creationWarnings_;   // shown by ShowCreationWarnings
   uint32_t randomState_ = 1;
 };
