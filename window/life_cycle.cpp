@@ -4,12 +4,12 @@
 
 #include "engine/osc.h"
 #include "engine/osc_math.h"
-#include "window/slot_table.h"
 #include "platform/win32/modal.h"
 #include "storage/scope_settings.h"
 #include "window/dump_worker.h"
 #include "window/form_rules.h"
 #include "window/main_form.h"
+#include "window/slot_table.h"
 
 namespace {
 
