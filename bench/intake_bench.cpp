@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "library/exports.h"
-#include "library/slot_table.h"
+#include "window/slot_table.h"
 #include "platform/win32/pump.h"
 #include "window/dump_worker.h"
 #include "window/main_form.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "library/slot_table.h"
+#include "window/slot_table.h"
 
 // COM self-registration: the library registers no class and no type library.
 STDAPI DllGetClassObject(REFCLSID, REFIID, LPVOID* ppv) {

@@ -1,5 +1,6 @@
 // The exported functions of Kalvitrex.dll, with the Windows API calling
-// convention; ordinals in Kalvitrex.def.
+// convention; ordinals in Kalvitrex.def. Which thread may call which, and the
+// locks they take: window/slot_table.h.
 #pragma once
 
 #include <cstdint>

@@ -48,44 +48,67 @@ bool LibraryOpened() {
 
 }  // namespace
 
+namespace {
+
+// ScopeCreate's work under the library lock. `made` is the new scope's
+// window; `failed` a window that could not be initialised, still to be
+// disposed of.
+int32_t CreateInSlot(const char* iniFileName, const char* sectionSuffix, TMain_Form*& made,
+                     TMain_Form*& failed) {
+  kxw::Guard lib(*Slots.LibLock);
+  int32_t k = 0;
+  for (int i = 1; i <= kSlotCount && !k; ++i)
+    if (Slots.SlotIds[i].load() == 0) k = i;
+  if (!k) return 0;
+
+  TMain_Form* form = TMain_Form::Construct();
+  if (!form) return -1;
+  Slots.SlotForms[k] = form;
+  form->FOsc.Stopped = false;
+  form->FOsc.SlotNo = k;
+  form->FOsc.TrigHoldOffSmplsNum = 0;
+  form->FOsc.HoldOffCount = 0;
+  form->FSlotNo = k;
+  bool ok = false;
+  try {
+    ok = form->Create2(iniFileName, sectionSuffix);
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok) {
+    Slots.SlotForms[k] = nullptr;
+    failed = form;
+    return -1;
+  }
+  made = form;
+  Slots.SlotIds[k] = k;
+  Slots.SlotDumpMode[k] = form->FDumpMode;
+  const TOscilloscope& R = form->FOsc;
+  form->SetBeamSelectorVisible((R.CreateSecondBeam || R.CreateThirdBeam) &&
+                               (R.ShowSecondBeam || R.ShowThirdBeam));
+  form->TimerOscStartTimer();
+  Slots.SlotActive[k] = true;
+  if (form->FDumpMode) {
+    form->WakeWorker();
+    SwitchToThread();
+  }
+  return k;
+}
+
+}  // namespace
+
 KX_EXPORT ScopeCreate(int32_t, const char* iniFileName, const char* sectionSuffix) {
   return Guarded<int32_t>(-1, [&]() -> int32_t {
     if (!LibraryOpened()) return -1;
-    kxw::Guard lib(*Slots.LibLock);
-    int32_t k = 0;
-    for (int i = 1; i <= kSlotCount && !k; ++i)
-      if (Slots.SlotIds[i].load() == 0) k = i;
-    if (!k) return 0;
-
-    TMain_Form* form = TMain_Form::Construct();
-    if (!form) return -1;
-    Slots.SlotForms[k] = form;
-    form->FOsc.Stopped = false;
-    form->FOsc.SlotNo = k;
-    form->FOsc.TrigHoldOffSmplsNum = 0;
-    form->FOsc.HoldOffCount = 0;
-    form->FSlotNo = k;
-    bool ok = false;
-    try {
-      ok = form->Create2(iniFileName, sectionSuffix);
-    } catch (...) {
-      ok = false;
-    }
-    if (!ok) {
-      Slots.SlotForms[k] = nullptr;
-      form->DisposeUnused();
-      return -1;
-    }
-    Slots.SlotIds[k] = k;
-    Slots.SlotDumpMode[k] = form->FDumpMode;
-    const TOscilloscope& R = form->FOsc;
-    form->SetBeamSelectorVisible((R.CreateSecondBeam || R.CreateThirdBeam) &&
-                                 (R.ShowSecondBeam || R.ShowThirdBeam));
-    form->TimerOscStartTimer();
-    Slots.SlotActive[k] = true;
-    if (form->FDumpMode) {
-      form->WakeWorker();
-      SwitchToThread();
+    TMain_Form* made = nullptr;
+    TMain_Form* failed = nullptr;
+    const int32_t k = CreateInSlot(iniFileName, sectionSuffix, made, failed);
+    // Message boxes wait for a person, so they come after the library lock
+    // is left. Only this thread can reach either window yet.
+    if (made) made->ShowCreationWarnings();
+    if (failed) {
+      failed->ShowCreationWarnings();
+      failed->DisposeUnused();
     }
     return k;
   });

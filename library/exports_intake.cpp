@@ -1,32 +1,17 @@
 // Sample intake: the direct and the dump path of ShowNext, the external
 // trigger input, clearing the buffers and the quick redraw.
+//
+// Each export that may pump on the window's thread holds a HandlerScope for
+// its whole run, so that a client handler that destroys the scope from
+// inside the pumping only schedules the release; after the pumping the
+// export tests that the slot still holds its window, and if not the sample
+// is lost.
 #include "platform/win32/win.h"
 
 #include "engine/osc.h"
 #include "library/exports.h"
-#include "library/intake.h"
 #include "library/slot_guard.h"
 #include "window/main_form.h"
-
-void RendezvousStep(TMain_Form& form, int32_t k) {
-  if (form.FYieldRequested.exchange(false)) {
-    form.Rendezvous();
-    return;
-  }
-  // A window whose slot was freed no longer counts in the slot's entry.
-  if (Slots.SlotForms[k].load(std::memory_order_acquire) != &form) return;
-  const uint32_t n = static_cast<uint32_t>(Slots.SlotSampleCount[k].fetch_add(1)) + 1u;
-  if ((n & 0xFFFu) == 0) form.Rendezvous();
-}
-
-void MessagePacing(TMain_Form& form) {
-  TOscilloscope& R = form.FOsc;
-  if (R.Busy || R.EventsProcDivider <= 0) return;
-  if (++R.EventsProcCount >= R.EventsProcDivider) {
-    R.EventsProcCount = 0;
-    form.ProcessMessages();
-  }
-}
 
 namespace {
 
@@ -34,14 +19,16 @@ int32_t ShowNextDirect(int32_t k, const double* values) {
   TMain_Form* form = SlotFormOf(k);
   if (!form) return 0;
   if (form->FOsc.Stopped) return k;
-  RendezvousStep(*form, k);
+  TMain_Form::HandlerScope inside(*form);
+  form->RendezvousStep();
   if (!Slots.SlotActive[k]) {
-    MessagePacing(*form);
+    form->MessagePacing();
     return k;
   }
-  SlotGuard g(k);
+  SlotGuard g(k, form);
   if (!g) return 0;
-  MessagePacing(*form);
+  form->MessagePacing();
+  if (!SlotHolds(k, form) || form->FOsc.Stopped) return k;   // destroyed meanwhile
   TOscilloscope& R = form->FOsc;
   R.AddValue2 = values[2];
   R.AddValue1 = values[1];
@@ -53,22 +40,29 @@ int32_t ShowNextDump(int32_t k, const double* values) {
   TMain_Form* form = SlotFormOf(k);
   if (!form) return 0;
   if (form->FOsc.Stopped) return k;
-  MessagePacing(*form);
-  if (!Slots.SlotActive[k]) return k;
+  TMain_Form::HandlerScope inside(*form);
+  form->MessagePacing();
+  // Disconnected, or destroyed by a handler the pacing ran: the sample is lost.
+  auto live = [k, form] { return Slots.SlotActive[k] && SlotHolds(k, form); };
+  if (!live()) return k;
   const int32_t w = form->FDumpWriteIndex.load(std::memory_order_relaxed);
   const int32_t next = w + 1 >= form->FDumpCapacity ? 0 : w + 1;
-  while (Slots.SlotActive[k]) {
+  while (live()) {
     if (form->FDumpReadIndex.load(std::memory_order_acquire) != next) {
       form->FDumpRing[w] = TDumpSample{values[0], values[1], values[2], form->FPendingExternal};
       form->FDumpWriteIndex.store(next, std::memory_order_release);
       form->WakeWorkerIfAsleep();
       return k;
     }
-    MessagePacing(*form);
+    // The worker takes a record only under the data lock: a caller that
+    // holds it (a client's handler run inside a handler of this window)
+    // would wait for ever, so its sample is lost.
+    if (Slots.SlotDataLock[k]->HeldByCaller()) return k;
+    form->MessagePacing();
     form->WakeWorkerIfAsleep();
     form->WaitForRoom();
   }
-  return k;   // disconnected or destroyed while waiting: the sample is lost
+  return k;
 }
 
 }  // namespace
@@ -89,7 +83,7 @@ KX_EXPORT ExternalNext(int32_t k, const double* value) {
       form->FPendingExternal = *value;
       return k;
     }
-    SlotGuard g(k);
+    SlotGuard g(k, form);
     if (!g) return 0;
     form->FOsc.ExtrnValue = *value;
     return k;
@@ -100,9 +94,13 @@ KX_EXPORT ScopeCleanBuffers(int32_t k) {
   return Guarded<int32_t>(0, [k]() -> int32_t {
     TMain_Form* form = SlotFormOf(k);
     if (!form) return 0;
-    form->Rendezvous();
+    // The window may be gone after either rendezvous: only its handle, which
+    // then no longer answers, is used outside the guard.
+    const HWND window = form->Handle();
+    TMain_Form::HandlerScope inside(*form);
+    TMain_Form::Rendezvous(window);
     {
-      SlotGuard g(k);
+      SlotGuard g(k, form);
       if (!g) return 0;
       auto dropQueued = [form] {
         if (form->FDumpMode)
@@ -113,7 +111,7 @@ KX_EXPORT ScopeCleanBuffers(int32_t k) {
       form->CleanScope();
       dropQueued();
     }
-    form->Rendezvous();
+    TMain_Form::Rendezvous(window);
     return k;
   });
 }
@@ -128,7 +126,7 @@ KX_EXPORT QuickUpDate(int32_t k) {
       return k;
     }
     kxw::Guard data(*Slots.SlotDataLock[k]);
-    form->ScQuickUpDate();
+    if (SlotHolds(k, form)) form->ScQuickUpDate();
     return k;
   });
 }

@@ -1,19 +1,17 @@
-// The slot guard: how every per-scope export validates its scope number.
+// The slot guard: how every per-scope export validates its scope number
+// (the thread rules are in window/slot_table.h).
 //
-//   SlotOpened(k)        the library is opened for k (both slot locks exist)
 //   SlotFormOf(k)        guard steps without a lock: range, opened, a window
-//   SlotGuard            the full guard: the above, then the data lock and
-//                        the slot id tested under it; leaves the lock on exit
+//   SlotGuard            the full guard: the above, then the data lock, under
+//                        which the slot must still hold the window the guard
+//                        began with; leaves the lock on exit
 //   Guarded(fail, f)     runs an export body; nothing escapes to the client
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-#include "library/slot_table.h"
-
-inline bool SlotOpened(int32_t k) {
-  return Slots.SlotDataLock[k] != nullptr && Slots.SlotHookLock[k] != nullptr;
-}
+#include "window/slot_table.h"
 
 // Steps 1 to 3 of the guard, without a lock: the slot's window or null.
 inline TMain_Form* SlotFormOf(int32_t k) {
@@ -21,14 +19,23 @@ inline TMain_Form* SlotFormOf(int32_t k) {
   return Slots.SlotForms[k].load(std::memory_order_acquire);
 }
 
+// Called, when set, between the guard's unlocked look at the slot and its
+// lock: tests park a thread there to replay an interleaving.
+inline std::atomic<void (*)(int32_t k)> SlotGuardPause{nullptr};
+
 class SlotGuard {
  public:
-  explicit SlotGuard(int32_t k) : k_(k) {
-    TMain_Form* f = SlotFormOf(k);
+  // `began`: the window the caller already found in the slot (steps 1 to 3
+  // done), or null to look now.
+  explicit SlotGuard(int32_t k, TMain_Form* began = nullptr) : k_(k) {
+    TMain_Form* f = began ? began : SlotFormOf(k);
     if (!f) return;
+    if (auto pause = SlotGuardPause.load(std::memory_order_relaxed)) pause(k);
     Slots.SlotDataLock[k]->Enter();
     locked_ = true;
-    if (Slots.SlotIds[k].load() == k) form_ = f;
+    // The window may have been destroyed, and the slot given to a new one,
+    // since the look: only the same window in the same slot counts.
+    if (Slots.SlotIds[k].load() == k && Slots.SlotForms[k].load() == f) form_ = f;
   }
   ~SlotGuard() { if (locked_) Slots.SlotDataLock[k_]->Leave(); }
   SlotGuard(const SlotGuard&) = delete;

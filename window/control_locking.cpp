@@ -1,8 +1,8 @@
 // Every message of the window's 32 controls runs inside the scope's data
 // lock: the wrappers replace the controls' window procedures once, at the end
 // of the window's initialisation, and stay for the window's life.
-#include "library/slot_table.h"
 #include "window/main_form.h"
+#include "window/slot_table.h"
 
 void TMain_Form::InterceptControls() {
   const int32_t k = FOsc.SlotNo;

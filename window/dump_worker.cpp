@@ -1,9 +1,8 @@
 #include "window/dump_worker.h"
 
 #include "engine/osc.h"
-#include "library/intake.h"
-#include "library/slot_table.h"
 #include "window/main_form.h"
+#include "window/slot_table.h"
 
 std::atomic<bool> TDumpTrd::SignalEveryRecord{false};
 
@@ -33,12 +32,19 @@ void TDumpTrd::DumpCycle() {
 
   while (!thread_.StopRequested()) {
     if (!empty()) {
-      RendezvousStep(f, k);
+      f.RendezvousStep();
+      if (!SlotHolds(k, &f)) {
+        // The slot was freed: the rest is dropped without taking its lock,
+        // which a new scope in the slot may hold while it pumps this
+        // window's release.
+        f.FDumpReadIndex.store(f.FDumpWriteIndex.load(std::memory_order_acquire), std::memory_order_release);
+        continue;
+      }
       kxw::Guard data(*Slots.SlotDataLock[k]);
       // The clearing export may have dropped the queue meanwhile.
       const int32_t r = f.FDumpReadIndex.load(std::memory_order_relaxed);
       if (r == f.FDumpWriteIndex.load(std::memory_order_acquire)) continue;
-      if (Slots.SlotForms[k].load() == &f && Slots.SlotActive[k]) {
+      if (SlotHolds(k, &f) && Slots.SlotActive[k]) {
         const TDumpSample rec = f.FDumpRing[r];
         TOscilloscope& R = f.FOsc;
         R.ExtrnValue = rec.External;
@@ -53,11 +59,11 @@ void TDumpTrd::DumpCycle() {
       f.FDumpReadIndex.store(next(r), std::memory_order_release);
       continue;
     }
-    if (f.FQuickUpdatePending.exchange(false)) {
+    if (f.FQuickUpdatePending.exchange(false) && SlotHolds(k, &f)) {
       kxw::Guard data(*Slots.SlotDataLock[k]);
-      f.ScQuickUpDate();
+      if (SlotHolds(k, &f)) f.ScQuickUpDate();
     }
-    RendezvousStep(f, k);
+    f.RendezvousStep();
     // Say we sleep before the last look at the ring, so a producer that
     // publishes after that look sees the flag and signals.
     asleep_.store(true, std::memory_order_seq_cst);

@@ -1,6 +1,6 @@
 // The input worker of a dump-mode scope: one thread that takes the records
 // the producer queued in the input ring and feeds them to the engine under
-// the scope's data lock.
+// the scope's data lock (the thread rules: window/slot_table.h).
 //
 // Waking it is cheap while it runs: the producer signals the wake-up event
 // only when the worker has said it is going to sleep (under Wine every event

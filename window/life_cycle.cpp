@@ -4,12 +4,12 @@
 
 #include "engine/osc.h"
 #include "engine/osc_math.h"
-#include "library/slot_table.h"
 #include "platform/win32/modal.h"
 #include "storage/scope_settings.h"
 #include "window/dump_worker.h"
 #include "window/form_rules.h"
 #include "window/main_form.h"
+#include "window/slot_table.h"
 
 namespace {
 
@@ -245,12 +245,21 @@ void* TMain_Form::FreeArrays() { return FreeSampleRings(FOsc, *RingAllocator); }
 void TMain_Form::AllocMsg() {
   FreeArrays();
   FOsc.BfrSmplSize = kMinRingSamples;
-  kxw::MessageBoxModal(Form.Handle(), kSampleRingWarning, FCaptionText + kWarningCaptionSuffix, MB_OK);
+  creationWarnings_.push_back(kSampleRingWarning);
 }
 
 void TMain_Form::AllocDmpMsg() {
   FDumpCapacity = kMinDumpRecords;
-  kxw::MessageBoxModal(Form.Handle(), kDumpRingWarning, FCaptionText + kWarningCaptionSuffix, MB_OK);
+  creationWarnings_.push_back(kDumpRingWarning);
+}
+
+void TMain_Form::ShowCreationWarnings() {
+  // The boxes pump messages: a handler may destroy the scope meanwhile.
+  HandlerScope inside(*this);
+  std::vector<const char*> warnings;
+  warnings.swap(creationWarnings_);
+  for (const char* text : warnings)
+    kxw::MessageBoxModal(Form.Handle(), text, FCaptionText + kWarningCaptionSuffix, MB_OK);
 }
 
 void TMain_Form::TimerOscStartTimer() {
@@ -315,7 +324,7 @@ void TMain_Form::FormClose(kxw::CloseAction& action) {
 void TMain_Form::FormDestroy() {
   TOscilloscope& R = FOsc;
   const int32_t k = R.SlotNo;
-  if (SlotInRange(k) && Slots.SlotForms[k].load() == this) Slots.SlotActive[k] = false;
+  if (SlotHolds(k, this)) Slots.SlotActive[k] = false;
   TimerOscStart.SetEnabled(false);
   R.Stopped = true;
   Timer2Buf.SetEnabled(false);

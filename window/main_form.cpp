@@ -5,7 +5,6 @@
 #include <new>
 
 #include "engine/osc.h"
-#include "library/slot_table.h"
 #include "platform/win32/app.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/modal.h"
@@ -13,6 +12,7 @@
 #include "storage/ini_file.h"
 #include "storage/win32/rtfile_win32.h"
 #include "window/dump_worker.h"
+#include "window/slot_table.h"
 
 namespace {
 
@@ -47,8 +47,10 @@ TMain_Form::~TMain_Form() {
 
 TMain_Form* TMain_Form::Construct() {
   // Storage's modal questions go through the same hook as the window's, and
-  // its settings files through the system's file calls.
+  // its settings files through the system's file calls; no modal loop runs
+  // under a data lock.
   kxw::InstallPortableModalHook();
+  kxw::SetModalAround(&RunOutsideSlotLocks);
   SetSettingsFileSystem(&Win32FileSystem());
   TMain_Form* f = new (std::nothrow) TMain_Form();
   if (!f) return nullptr;
@@ -63,8 +65,8 @@ TMain_Form* TMain_Form::Construct() {
 TMain_Form::HandlerScope::~HandlerScope() {
   // Still counted as a handler while a message box is up, so that a release
   // arriving meanwhile waits for it.
-  if (f_.handlerDepth_ == 1) f_.ShowReportedErrors();
-  if (--f_.handlerDepth_ == 0 && f_.releasePending_ && f_.releaseWnd_)
+  if (counted_ && f_.handlerDepth_ == 1) f_.ShowReportedErrors();
+  if (counted_ && --f_.handlerDepth_ == 0 && f_.releasePending_ && f_.releaseWnd_)
     PostMessageA(f_.releaseWnd_, kxw::WM_KX_RELEASE, 0, 0);
 }
 
@@ -240,16 +242,42 @@ void TMain_Form::DisposeUnused() {
   delete this;
 }
 
+namespace {
+
+// Retries a release that found its thread holding a lock of the slot table.
+constexpr UINT_PTR kReleaseRetryTimer = 1;
+constexpr UINT kReleaseRetryMs = 10;
+
+}  // namespace
+
 void TMain_Form::ReleaseNow() {
+  // The destruction's message box pumps, and a second request (posted by
+  // another frame, or the retry) may be waiting: the window goes once.
+  if (releasing_) return;
+  // A frame inside this window may still use it: the last one to return
+  // posts the release again.
   if (handlerDepth_ > 0) {
     releasePending_ = true;
     return;
   }
+  // The destruction waits for the worker, which may want this slot's data
+  // lock, and may show a message box: it never runs under a lock of the
+  // slot table (a handler or export of another window that pumps holds one).
+  if (SlotLocksHeldByCaller()) {
+    SetTimer(releaseWnd_, kReleaseRetryTimer, kReleaseRetryMs, nullptr);
+    return;
+  }
+  releasing_ = true;
+  KillTimer(releaseWnd_, kReleaseRetryTimer);
   FormDestroy();
   delete this;
 }
 
 LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == kReleaseRetryTimer) {
+    KillTimer(wnd, kReleaseRetryTimer);
+    msg = kxw::WM_KX_RELEASE;
+  }
   if (msg == kxw::WM_KX_RELEASE) {
     // ReleaseNow may delete the window object, and with it this window;
     // nothing here touches either afterwards.
@@ -260,36 +288,13 @@ LRESULT CALLBACK TMain_Form::ReleaseProc(HWND wnd, UINT msg, WPARAM wp, LPARAM l
 }
 
 // ---------------------------------------------------------------------------
-// Intake helpers
+// Caption
 // ---------------------------------------------------------------------------
 
 void TMain_Form::ShowCaption() {
   std::string caption = "   " + FCaptionText;
   if (!FReadFileName.empty()) caption += ",  file for reading: " + FReadFileName;
   Form.SetCaption(caption);
-}
-
-void TMain_Form::Rendezvous() {
-  if (Form.Created()) SendMessageA(Form.Handle(), WM_NULL, 0, 0);
-}
-
-void TMain_Form::WakeWorker() {
-  if (worker_) worker_->Wake();
-}
-
-void TMain_Form::WakeWorkerIfAsleep() {
-  if (worker_) worker_->WakeIfAsleep();
-}
-
-void TMain_Form::WaitForRoom() {
-  if (Form.OnOwnThread()) {
-    // A worker waiting in a rendezvous with this very thread gets its answer.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
-    MSG m;
-    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  } else {
-    Sleep(1);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -313,13 +318,14 @@ bool TMain_Form::DataLockHeldHere() const {
 
 bool TMain_Form::SlotActive() const {
   const int32_t k = FOsc.SlotNo;
-  return SlotInRange(k) && Slots.SlotActive[k];
+  // A freed window reads no entry of its old slot.
+  return SlotHolds(k, this) && Slots.SlotActive[k];
 }
 
 void TMain_Form::SetSlotActive(bool on) {
   const int32_t k = FOsc.SlotNo;
   // A window whose slot was freed leaves the slot's entries alone.
-  if (SlotInRange(k) && Slots.SlotForms[k].load() == this) Slots.SlotActive[k] = on;
+  if (SlotHolds(k, this)) Slots.SlotActive[k] = on;
 }
 
 void TMain_Form::ProcessMessages() { kxw::ProcessMessages(); }

@@ -10,6 +10,7 @@
 // control's window procedure runs under the scope's data lock; the drawing
 // clock ticks on the window's thread and draws what the feeding thread
 // plotted; in dump mode a worker thread feeds the engine from the input ring.
+// The rules of its threads and locks: window/slot_table.h.
 //
 // Contents, by job (one source file each):
 //   form_description.*     the form description as data: controls, menu
@@ -18,8 +19,7 @@
 //                          placement, trace-area layout
 //   (the window's own fields, TMainFormFields, are in storage/main_form_fields.h)
 //   main_form.cpp          construction from the form description, the
-//                          caption, the deferred release, the intake helpers
-//                          (rendezvous, worker wake-up), the engine's host
+//                          caption, the deferred release, the engine's host
 //                          (IOscHost) and the settings port
 //   life_cycle.cpp         FormCreate, Create2, OscInit, ring messages,
 //                          start-up, resize, panel, show, close, destruction
@@ -28,6 +28,8 @@
 //   drawing_clock.cpp      TimerOscDraw, FormRestore, ScQuickUpDate, readout
 //   trigger_controls.cpp   ShowTriggerCtrls, TriggerSrcCase
 //   connection.cpp         BtnConnectClick, CleanScope
+//   pacing.cpp             rendezvous, rendezvous step, message pacing,
+//                          waking the worker, waiting for room
 //   panel_actions.cpp      scale, zero line, view, grid, beam selector actions
 //   trigger_handlers.cpp   edge, source, level, single and automatic sweep
 //   replay.cpp             file replay and selection saving
@@ -79,8 +81,12 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   bool Create2(const char* iniFileName, const char* sectionSuffix);
   bool OscInit();
   void* FreeArrays();
+  // The two warnings of a failed ring allocation are kept until
+  // ShowCreationWarnings, which ScopeCreate calls once it has left the
+  // library lock: nothing waits for a person under it.
   void AllocMsg();
   void AllocDmpMsg();
+  void ShowCreationWarnings();
   void TimerOscStartTimer();
   void FormResize();
   void BtnShowPanelClick();
@@ -229,6 +235,13 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void StopContactTimer() { Timer1.SetEnabled(false); }
   // The rendezvous: a null message sent to the window; no lock may be held.
   void Rendezvous();
+  static void Rendezvous(HWND window);
+  // The null message when requested, or on every 4096th counted step of the
+  // slot (a window whose slot was freed no longer counts).
+  void RendezvousStep();
+  // Handles the calling thread's pending messages every EventsProcDivider
+  // calls, unless Busy.
+  void MessagePacing();
   // Starts the worker at the first call, wakes it later (dump mode).
   void WakeWorker();
   // Producer side after publishing a record: a signal only for a sleeping worker.
@@ -244,18 +257,23 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   HWND Handle() const { return Form.Handle(); }
   bool OnWindowThread() const { return Form.OnOwnThread(); }
 
-  // Held by every handler of the window while it runs (control messages,
-  // timer ticks, form events, long handlers such as a replay): a release
-  // that arrives meanwhile, through messages the handler pumps, waits until
-  // the last one has returned.
+  // Held by every frame of the window's thread that is inside the window
+  // and may pump messages: its handlers (control messages, timer ticks, form
+  // events, long handlers such as a replay) and the exports that pump (the
+  // intake). A release that arrives meanwhile, through messages a frame
+  // pumps, waits until the last one has returned. On another thread it
+  // counts nothing: only the window's thread runs the release.
   class HandlerScope {
    public:
-    explicit HandlerScope(TMain_Form& f) : f_(f) { ++f_.handlerDepth_; }
+    explicit HandlerScope(TMain_Form& f) : f_(f), counted_(f.OnWindowThread()) {
+      if (counted_) ++f_.handlerDepth_;
+    }
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
    private:
     TMain_Form& f_;
+    bool counted_;
   };
 
   // A handler bound to an event of a control, timer or the form: it runs in
@@ -349,5 +367,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   HWND releaseWnd_ = nullptr;      // message-only window that runs the deferred release
   int handlerDepth_ = 0;           // window thread only
   bool releasePending_ = false;
+  bool releasing_ = false;         // the release has begun
+  std::vector<const char*> creationWarnings_;   // shown by ShowCreationWarnings
   uint32_t randomState_ = 1;
 };

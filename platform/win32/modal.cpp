@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/modal.h"
@@ -84,13 +85,24 @@ ModalHandler SetModalHandler(ModalHandler h) {
   return old;
 }
 
+std::atomic<ModalAround>& Around() {
+  static std::atomic<ModalAround> a{nullptr};
+  return a;
+}
+
+void SetModalAround(ModalAround around) { Around().store(around); }
+
 int RunModal(ModalRequest& r) {
   ModalHandler h;
   {
     Guard g(HandlerLock());
     h = Handler();
   }
-  return h ? h(r) : SystemModal(r);
+  int answer = 0;
+  const auto modal = [&] { answer = h ? h(r) : SystemModal(r); };
+  if (ModalAround around = Around().load()) around(modal);
+  else modal();
+  return answer;
 }
 
 int SystemModal(ModalRequest& r) {

@@ -6,6 +6,7 @@
 //   ModalKind, ModalRequest   what is asked
 //   ModalHandler              who answers; SetModalHandler swaps it
 //   RunModal                  asks the current handler
+//   SetModalAround            what runs around every modal question
 //   SystemModal               the default: the system's own dialogs
 //   ScopedModalHandler        installs a handler for a scope (tests)
 //   MessageBoxModal           a message box through RunModal
@@ -59,6 +60,12 @@ using ModalHandler = std::function<int(ModalRequest&)>;
 ModalHandler SetModalHandler(ModalHandler h);
 
 int RunModal(ModalRequest& r);
+
+// Runs around every modal question, whoever answers it: the layer above
+// leaves its locks there, since a modal loop waits for a person. Empty by
+// default; one for the process.
+using ModalAround = void (*)(const std::function<void()>& modal);
+void SetModalAround(ModalAround around);
 
 // The system's dialogs: MessageBoxA, GetOpenFileNameA, GetSaveFileNameA,
 // TrackPopupMenu.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "library/exports.h"
-#include "library/slot_table.h"
+#include "window/slot_table.h"
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
 #include "window/main_form.h"
