@@ -308,6 +308,15 @@ void TMain_Form::SetSlotActive(bool on) {
   if (SlotInRange(k) && Slots.SlotForms[k].load() == this) Slots.SlotActive[k] = on;
 }
 
+// Any scope's data lock or the library lock: a thread that pumps messages
+// inside one (the direct path's pacing) may be handling ours.
+bool TMain_Form::HoldsSharedLock() {
+  if (Slots.LibLock && Slots.LibLock->HeldByCaller()) return true;
+  for (int32_t k = 1; k <= kSlotCount; ++k)
+    if (Slots.SlotDataLock[k] && Slots.SlotDataLock[k]->HeldByCaller()) return true;
+  return false;
+}
+
 void TMain_Form::ProcessMessages() { kxw::ProcessMessages(); }
 
 int32_t TMain_Form::Random(int32_t n) {

@@ -189,6 +189,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   // FReadLine into FLineValues: 0 three numbers, 1 no first, 2 no second, 3 no third.
   uint8_t LnDecode();
   void SaveselectedItemClick();
+  bool WriteSelectionFile(const std::string& path);
   // A replay file's line is kept up to this many bytes; the rest is dropped.
   static constexpr int32_t kReplayMaxLine = 1 << 20;
 
@@ -268,6 +269,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   bool SlotActive() const override;
   void SetSlotActive(bool on) override;
   void ProcessMessages() override;
+  // The calling thread holds a lock under which no menu or dialog may run.
+  static bool HoldsSharedLock();
   int32_t Random(int32_t n) override;
   void ShowMessage(const char* text) override;
 

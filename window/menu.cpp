@@ -1,5 +1,7 @@
-// The menu, hints and window options. The item handlers take no data lock of
-// their own: the menu runs inside the button's window procedure, which holds it.
+// The menu, hints and window options. The button's click runs inside its
+// locked window procedure; the menu opens, and its items' handlers and
+// dialogs run, only once the window thread holds no data lock (the menu puts
+// itself off until then), and the handlers take none.
 #include "engine/osc.h"
 #include "platform/win32/modal.h"
 #include "storage/producer_contact.h"
@@ -16,6 +18,7 @@ constexpr const char* kSaveSetsDesignName = "Saved_ini_Scope";
 
 void TMain_Form::BindMenu() {
   BtnMenu.OnClick.Set(Handler([this] { BtnMenuClick(); }));
+  PopupMenu.SetLockHeldTest(&TMain_Form::HoldsSharedLock);
   static const struct { MenuItemId id; void (TMain_Form::*click)(); } kClicks[] = {
       {kCopyItem, &TMain_Form::CopyItemClick},      {kHintsItem, &TMain_Form::HintsItemClick},
       {kStayTopItem, &TMain_Form::StayTopItemClick}, {kPopSaveSet, &TMain_Form::PopSaveSetClick},
@@ -72,8 +75,14 @@ void TMain_Form::PopSaveSetClick() {
 // The box waits for the menu to close.
 void TMain_Form::PopHelpClick() { Timer1.SetEnabled(true); }
 
+// The tick may come inside a pump that holds a lock; the box then waits for
+// a later tick.
 void TMain_Form::Timer1Timer() {
   Timer1.SetEnabled(false);
+  if (HoldsSharedLock()) {
+    Timer1.SetEnabled(true);
+    return;
+  }
   ShowMessage(ContactText().c_str());
 }
 

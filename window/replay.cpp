@@ -79,9 +79,9 @@ uint8_t TMain_Form::LnDecode() {
   return 0;
 }
 
+// The dialog runs outside the data lock; what follows a choice takes it.
 void TMain_Form::FileItemClick() {
   TOscilloscope& R = FOsc;
-  DataLock data(this);
   const bool mouse = R.MouseEnabled;
   R.MouseEnabled = false;
   bool chosen;
@@ -90,6 +90,7 @@ void TMain_Form::FileItemClick() {
     chosen = OpenDialog.Execute(Form.Handle());
   }
   if (chosen) {
+    DataLock data(this);
     ProcessMessages();
     Sleep(200);
     ProcessMessages();
@@ -244,9 +245,9 @@ void TMain_Form::BtnPauseClick(const void* Sender) {
   }
 }
 
+// The dialog and the error message run outside the data lock; the writing
+// of the lines, which reads the ring, inside it.
 void TMain_Form::SaveselectedItemClick() {
-  TOscilloscope& R = FOsc;
-  DataLock data(this);
   // The dialog always opens with an empty name; the stored one stays.
   const std::string stored = SaveDialog.fileName;
   SaveDialog.fileName.clear();
@@ -259,17 +260,21 @@ void TMain_Form::SaveselectedItemClick() {
   SaveDialog.fileName = stored;
   if (!chosen) return;
   Sleep(100);
+  if (!WriteSelectionFile(path)) ShowMessage(kWriteError);
+}
 
-  if (R.SelStart == 0 || R.SelEnd == 0 || R.SelStart == R.SelEnd) return;
+// False when the file could not be written; an unusable selection writes
+// nothing and is no failure.
+bool TMain_Form::WriteSelectionFile(const std::string& path) {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  if (R.SelStart == 0 || R.SelEnd == 0 || R.SelStart == R.SelEnd) return true;
   int32_t i = OscBufFind(R, R.SelStart), j = OscBufFind(R, R.SelEnd);
-  if (i == 0 || j == 0) return;
+  if (i == 0 || j == 0) return true;
   if (j < i) std::swap(i, j);   // oldest first, whichever way the selection was drawn
 
   FWriter.Buffered = true;
-  if (RTFileOpenWrite(FWriter, path)) {
-    ShowMessage(kWriteError);
-    return;
-  }
+  if (RTFileOpenWrite(FWriter, path)) return false;
   const int fields = R.ShowThirdBeam ? 3 : R.ShowSecondBeam ? 2 : 1;
   const bool hex = R.ShowOscHexVal;
   std::string line;
@@ -282,10 +287,10 @@ void TMain_Form::SaveselectedItemClick() {
     }
     line += "\r\n";
     if (RTFileWrite(FWriter, line.data(), static_cast<int32_t>(line.size()))) {
-      ShowMessage(kWriteError);
       RTFileClose(FWriter);
-      return;
+      return false;
     }
   }
   RTFileClose(FWriter);
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/app.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/imagelist.h"
 #include "platform/win32/modal.h"
@@ -15,7 +16,56 @@ MenuItem& PopupMenu::Add(const std::string& caption, int imageIndex) {
   return items_.back();
 }
 
+namespace {
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 10;
+}  // namespace
+
+PopupMenu::~PopupMenu() {
+  if (host_) {
+    SetWindowLongPtrA(host_, GWLP_USERDATA, 0);
+    DestroyWindow(host_);
+  }
+}
+
 MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
+  if (!lockHeld_ || (waiting_.empty() && !lockHeld_())) return Open(owner, x, y);
+  if (!host_) {
+    const char* cls = RegisterLayerClass("KxMenuHost", &PopupMenu::HostProc, 0);
+    host_ = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleHandle(), this);
+    if (!host_) return nullptr;
+  }
+  waiting_.push_back({owner, x, y});
+  SetTimer(host_, kRetryTimer, kRetryMs, nullptr);
+  return nullptr;
+}
+
+// From the host's timer: a timer message comes only when the queue is empty,
+// so a thread that pumps while holding the lock is not kept busy by it.
+void PopupMenu::OpenWaiting() {
+  if (lockHeld_ && lockHeld_()) return;
+  KillTimer(host_, kRetryTimer);
+  while (!waiting_.empty()) {
+    const Waiting w = waiting_.front();
+    waiting_.pop_front();
+    Open(w.owner, w.x, w.y);
+  }
+}
+
+LRESULT CALLBACK PopupMenu::HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<PopupMenu*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+  if (self && msg == WM_TIMER && wp == kRetryTimer) {
+    self->OpenWaiting();
+    return 0;
+  }
+  return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+MenuItem* PopupMenu::Open(HWND owner, int x, int y) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
   std::vector<OwnedBitmap> bitmaps;  // live until the menu is gone

@@ -8,6 +8,7 @@
 #include "platform/win32/win.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/win32/events.h"
@@ -29,11 +30,18 @@ class MenuItem {
   Event<> OnClick;
 };
 
-// The menu is built anew at each Popup from the items' current state, so
+// The menu is built anew at each opening from the items' current state, so
 // changing an item needs no further call.
+//
+// A menu and the dialogs its items open must not run while the calling thread
+// holds a lock that other threads wait for. With a lock test set, Popup asked
+// while the test answers true only posts the request; the menu opens, and the
+// chosen item's click runs, from the owning thread's message handling once
+// the test answers false (looked at again every few milliseconds).
 class PopupMenu {
  public:
   PopupMenu() = default;
+  ~PopupMenu();
   PopupMenu(const PopupMenu&) = delete;
   PopupMenu& operator=(const PopupMenu&) = delete;
 
@@ -43,16 +51,32 @@ class PopupMenu {
   MenuItem& Item(size_t i) { return items_[i]; }
   size_t Count() const { return items_.size(); }
 
+  // bool()  -- true while the calling thread holds such a lock.
+  void SetLockHeldTest(std::function<bool()> held) { lockHeld_ = std::move(held); }
+
   // Opens the menu at a screen point (through RunModal, so tests choose the
-  // item) and runs the chosen item's click. Returns the chosen item or null.
+  // item) and runs the chosen item's click after the menu has closed.
+  // Returns the chosen item, or null when none was chosen or the opening was
+  // put off (see above).
   MenuItem* Popup(HWND owner, int x, int y);
 
   // The command id Popup gives item i (for modal handlers in tests).
   static UINT CommandId(size_t i) { return static_cast<UINT>(i + 1); }
 
  private:
+  static LRESULT CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM);
+  MenuItem* Open(HWND owner, int x, int y);
+  void OpenWaiting();
+
   const ImageList* images_ = nullptr;
   std::deque<MenuItem> items_;
+  std::function<bool()> lockHeld_;
+  HWND host_ = nullptr;  // message-only window for openings put off
+  struct Waiting {
+    HWND owner;
+    int x, y;
+  };
+  std::deque<Waiting> waiting_;
 };
 
 }  // namespace kxw

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/osc.h"
 #include "storage/producer_contact.h"
@@ -214,4 +215,58 @@ TEST_F(WindowMenu, ExitMinimisesAndCopyFillsTheClipboard) {
   f->ExitItemClick();
   Pump();
   EXPECT_TRUE(f->Form.Minimized());
+}
+
+// The button's click runs inside its locked window procedure, and on the
+// direct path a click can be handled inside ShowNext's message pacing, which
+// holds the data lock too. The item's dialog must come after either has left
+// the lock: an export on another thread, which takes the lock, returns while
+// the dialog is up.
+TEST_F(WindowMenu, ItemDialogsRunOutsideTheDataLock) {
+  Feed(100);
+  const struct { int item; kxw::ModalKind dialog; } items[] = {
+      {kPopSaveSet, kxw::ModalKind::SaveFile},
+      {kFileItem, kxw::ModalKind::OpenFile},
+      {kSaveselectedItem, kxw::ModalKind::SaveFile},
+      {kPopHelp, kxw::ModalKind::MessageBox},
+  };
+  std::vector<std::thread> exporters;
+  for (bool inPacing : {false, true}) {
+    for (const auto& c : items) {
+      SCOPED_TRACE(std::string(inPacing ? "in pacing, item " : "in the wrapper, item ") + std::to_string(c.item));
+      f->FOsc.SelStart = 10;
+      f->FOsc.SelEnd = 50;
+      f->FOsc.EventsProcDivider = inPacing ? 1 : 0;
+      f->BtnMenu.SetEnabled(true);
+      int dialogs = 0;
+      bool lockHeld = true, exportReturned = false;
+      reply = [&, c](kxw::ModalRequest& r) {
+        if (r.kind == kxw::ModalKind::PopupMenu) return static_cast<int>(kxw::PopupMenu::CommandId(c.item));
+        ++dialogs;
+        EXPECT_EQ(r.kind, c.dialog);
+        lockHeld = TMain_Form::HoldsSharedLock();
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        exporters.emplace_back([this, done] {
+          ScopeGetCellSampleSize(k);
+          SetEvent(done);
+        });
+        exportReturned = WaitForSingleObject(done, 3000) == WAIT_OBJECT_0;
+        return r.kind == kxw::ModalKind::MessageBox ? IDOK : IDCANCEL;
+      };
+      if (inPacing) {
+        PostMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+        const double v[3] = {1, 0, 0};
+        for (DWORD end = GetTickCount() + 400; static_cast<int32_t>(GetTickCount() - end) < 0;) ShowNext(k, v);
+      } else {
+        SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+      }
+      ASSERT_TRUE(kxw::PumpUntil([&] { return dialogs > 0; }, 3000));
+      EXPECT_EQ(dialogs, 1);
+      EXPECT_FALSE(lockHeld);
+      EXPECT_TRUE(exportReturned);
+    }
+  }
+  reply = [](kxw::ModalRequest&) { return 0; };
+  Pump(50);
+  for (auto& t : exporters) t.join();
 }
