@@ -270,3 +270,26 @@ TEST_F(WindowMenu, ItemDialogsRunOutsideTheDataLock) {
   Pump(50);
   for (auto& t : exporters) t.join();
 }
+
+// The system's own popup, driven by keys, from a click through the button's
+// locked window procedure; then Ctrl+Alt+S's save.
+TEST_F(WindowMenu, StayOnTopThroughTheSystemPopupReachesTheWindowAndTheSave) {
+  const int visibleBefore = kStayTopItem;  // every item before it is shown
+  reply = [&](kxw::ModalRequest& r) {
+    if (r.kind != kxw::ModalKind::PopupMenu) return IDCANCEL;
+    // The first Down selects the first item.
+    for (int i = 0; i <= visibleBefore; ++i) PostMessageA(r.owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(r.owner, WM_KEYDOWN, VK_RETURN, 0);
+    return kxw::SystemModal(r);
+  };
+  f->FOsc.SelStart = f->FOsc.SelEnd = 0;
+  f->BtnMenu.SetEnabled(true);
+  for (bool onTop : {true, false}) {
+    SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(kxw::PumpUntil([&] { return f->MenuItemOf(kStayTopItem).checked == onTop; }, 3000));
+    Pump(50);
+    EXPECT_EQ(f->Form.StayOnTop(), onTop);
+    f->RunInputAction(TMain_Form::InputAction::SaveSettings);
+    EXPECT_NE(ReadFile(iniPath).find(onTop ? "ScopeStayOnTop=1" : "ScopeStayOnTop=0"), std::string::npos);
+  }
+}
