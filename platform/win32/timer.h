@@ -50,8 +50,6 @@ class OneShotTimer : public ITimer {
   Event<> OnTimer;
 
   DWORD OwnerThread() const { return owner_; }
-  // The system timer behind it is running (owning thread's view).
-  bool Running() const { return running_; }
 
   // Tests only: runs on the owning thread between clearing `live_` and its
   // last look at the flag before the system timer is stopped.

@@ -11,40 +11,18 @@
 
 #include "engine/osc.h"
 #include "tests/window/scope_fixture.h"
-
-namespace {
-
-class Watchdog {
- public:
-  explicit Watchdog(DWORD ms) : thread_([this, ms] {
-    if (WaitForSingleObject(done_, ms) == WAIT_TIMEOUT) {
-      std::fprintf(stderr, "watchdog: the stress test did not finish in %lu ms\n", ms);
-      for (int k = 1; k <= 4; ++k) {
-        TMain_Form* f = Slots.SlotForms[k].load();
-        if (f) std::fprintf(stderr, "  scope %d: read %d write %d taken %d active %d\n", k, f->FDumpReadIndex.load(),
-                            f->FDumpWriteIndex.load(), f->FOsc.SerialCounter, (int)Slots.SlotActive[k].load());
-      }
-      std::fflush(stderr);
-      ExitProcess(3);
-    }
-  }) {}
-  ~Watchdog() {
-    SetEvent(done_);
-    thread_.join();
-    CloseHandle(done_);
-  }
-
- private:
-  HANDLE done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::thread thread_;
-};
-
-}  // namespace
+#include "tests/window/watchdog.h"
 
 using Stress = ScopeTest;
 
 TEST_F(Stress, FourProducersWhileOneScopeIsRecycled) {
-  Watchdog dog(60000);
+  Watchdog dog(60000, "the stress test", [] {
+    for (int k = 1; k <= 4; ++k) {
+      TMain_Form* f = Slots.SlotForms[k].load();
+      if (f) std::fprintf(stderr, "  scope %d: read %d write %d taken %d active %d\n", k, f->FDumpReadIndex.load(),
+                          f->FDumpWriteIndex.load(), f->FOsc.SerialCounter, (int)Slots.SlotActive[k].load());
+    }
+  });
   const std::string dump = "ScopeInputDumpSize=32000\r\nTriggerEnable=1\r\nFirstTriggerLevel=0\r\n";
   int32_t scopes[4];
   for (int i = 0; i < 4; ++i) ASSERT_EQ(scopes[i] = Create(dump), i + 1);
