@@ -1,7 +1,7 @@
-// The menu, hints and window options. The button's click runs inside its
-// locked window procedure; the menu opens, and its items' handlers and
-// dialogs run, only once the window thread holds no data lock (the menu puts
-// itself off until then), and the handlers take none.
+// The menu, hints and window options. The button's click, and the menu it
+// opens, run inside the button's locked window procedure; the items' handlers
+// and their dialogs run only once the window thread holds no data lock (the
+// menu delivers a click chosen under a lock later), and they take none.
 #include "engine/osc.h"
 #include "platform/win32/modal.h"
 #include "storage/producer_contact.h"

@@ -28,28 +28,44 @@ PopupMenu::~PopupMenu() {
   }
 }
 
-MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
-  if (!lockHeld_ || (waiting_.empty() && !lockHeld_())) return Open(owner, x, y);
+bool PopupMenu::MustWait() const { return lockHeld_ && (!waiting_.empty() || lockHeld_()); }
+
+// The click of item i, now or, while a lock is held, as the system's menus
+// deliver theirs: by a WM_COMMAND to the host after the menu has closed.
+void PopupMenu::Deliver(size_t i) {
+  if (!MustWait()) {
+    Click(i);
+    return;
+  }
   if (!host_) {
     const char* cls = RegisterLayerClass("KxMenuHost", &PopupMenu::HostProc, 0);
     host_ = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleHandle(), this);
-    if (!host_) return nullptr;
+    if (!host_) return;
   }
-  waiting_.push_back({owner, x, y});
-  SetTimer(host_, kRetryTimer, kRetryMs, nullptr);
-  return nullptr;
+  waiting_.push_back(i);
+  PostMessageA(host_, WM_COMMAND, CommandId(i), 0);
 }
 
-// From the host's timer: a timer message comes only when the queue is empty,
-// so a thread that pumps while holding the lock is not kept busy by it.
-void PopupMenu::OpenWaiting() {
-  if (lockHeld_ && lockHeld_()) return;
+// A posted command or the retry timer. Still inside a lock (a pump that
+// holds one dispatched it), the clicks wait for the timer; a timer message
+// comes only when the queue is empty, so such a pump is not kept busy.
+void PopupMenu::RunWaiting() {
+  if (lockHeld_ && lockHeld_()) {
+    SetTimer(host_, kRetryTimer, kRetryMs, nullptr);
+    return;
+  }
   KillTimer(host_, kRetryTimer);
   while (!waiting_.empty()) {
-    const Waiting w = waiting_.front();
+    const size_t i = waiting_.front();
     waiting_.pop_front();
-    Open(w.owner, w.x, w.y);
+    Click(i);
   }
+}
+
+void PopupMenu::Click(size_t i) {
+  MenuItem& item = items_[i];
+  if (item.autoCheck) item.checked = !item.checked;
+  item.OnClick();
 }
 
 LRESULT CALLBACK PopupMenu::HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -58,14 +74,14 @@ LRESULT CALLBACK PopupMenu::HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
   }
   auto* self = reinterpret_cast<PopupMenu*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-  if (self && msg == WM_TIMER && wp == kRetryTimer) {
-    self->OpenWaiting();
+  if (self && (msg == WM_COMMAND || (msg == WM_TIMER && wp == kRetryTimer))) {
+    self->RunWaiting();
     return 0;
   }
   return DefWindowProcA(wnd, msg, wp, lp);
 }
 
-MenuItem* PopupMenu::Open(HWND owner, int x, int y) {
+MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
   std::vector<OwnedBitmap> bitmaps;  // live until the menu is gone
@@ -100,8 +116,7 @@ MenuItem* PopupMenu::Open(HWND owner, int x, int y) {
   if (cmd <= 0 || static_cast<size_t>(cmd) > items_.size()) return nullptr;
   MenuItem& chosen = items_[static_cast<size_t>(cmd) - 1];
   if (!chosen.enabled || !chosen.visible) return nullptr;
-  if (chosen.autoCheck) chosen.checked = !chosen.checked;
-  chosen.OnClick();
+  Deliver(static_cast<size_t>(cmd) - 1);
   return &chosen;
 }
 

@@ -30,14 +30,15 @@ class MenuItem {
   Event<> OnClick;
 };
 
-// The menu is built anew at each opening from the items' current state, so
+// The menu is built anew at each Popup from the items' current state, so
 // changing an item needs no further call.
 //
-// A menu and the dialogs its items open must not run while the calling thread
-// holds a lock that other threads wait for. With a lock test set, Popup asked
-// while the test answers true only posts the request; the menu opens, and the
-// chosen item's click runs, from the owning thread's message handling once
-// the test answers false (looked at again every few milliseconds).
+// The chosen item's handler (and the dialog it may open) must not run while
+// the calling thread holds a lock that other threads wait for. With a lock
+// test set, a click chosen while the test answers true is delivered as the
+// system's popup menus deliver theirs, by a WM_COMMAND posted to a window of
+// the menu, and runs when that message is handled with no such lock held
+// (else it is looked at again every few milliseconds).
 class PopupMenu {
  public:
   PopupMenu() = default;
@@ -55,9 +56,8 @@ class PopupMenu {
   void SetLockHeldTest(std::function<bool()> held) { lockHeld_ = std::move(held); }
 
   // Opens the menu at a screen point (through RunModal, so tests choose the
-  // item) and runs the chosen item's click after the menu has closed.
-  // Returns the chosen item, or null when none was chosen or the opening was
-  // put off (see above).
+  // item) and runs the chosen item's click after the menu has closed, at once
+  // or later (see above). Returns the chosen item or null.
   MenuItem* Popup(HWND owner, int x, int y);
 
   // The command id Popup gives item i (for modal handlers in tests).
@@ -65,18 +65,16 @@ class PopupMenu {
 
  private:
   static LRESULT CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM);
-  MenuItem* Open(HWND owner, int x, int y);
-  void OpenWaiting();
+  bool MustWait() const;
+  void Deliver(size_t i);
+  void RunWaiting();
+  void Click(size_t i);
 
   const ImageList* images_ = nullptr;
   std::deque<MenuItem> items_;
   std::function<bool()> lockHeld_;
-  HWND host_ = nullptr;  // message-only window for openings put off
-  struct Waiting {
-    HWND owner;
-    int x, y;
-  };
-  std::deque<Waiting> waiting_;
+  HWND host_ = nullptr;         // message-only window for the clicks put off
+  std::deque<size_t> waiting_;  // items whose click is put off, in order
 };
 
 }  // namespace kxw
