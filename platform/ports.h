@@ -186,10 +186,12 @@ class ITimer {
  public:
   virtual ~ITimer() = default;
 
-  bool Enabled() const { return enabled_.load(std::memory_order_acquire); }
+  // Every access to the flag is sequentially consistent, so that an
+  // implementation can pair it with its own flags in a wake-up handshake.
+  bool Enabled() const { return enabled_.load(std::memory_order_seq_cst); }
   void SetEnabled(bool on) {
-    if (enabled_.load(std::memory_order_relaxed) == on) return;
-    if (enabled_.exchange(on, std::memory_order_acq_rel) != on) {
+    if (enabled_.load(std::memory_order_seq_cst) == on) return;
+    if (enabled_.exchange(on, std::memory_order_seq_cst) != on) {
       if (on) Arm(); else Disarm();
     }
   }
@@ -201,7 +203,7 @@ class ITimer {
   virtual void Arm() = 0;
   virtual void Disarm() = 0;
   // For the implementation's tick: a one-shot timer disarms itself when it fires.
-  void ClearEnabledFlag() { enabled_.store(false, std::memory_order_release); }
+  void ClearEnabledFlag() { enabled_.store(false, std::memory_order_seq_cst); }
 
  private:
   std::atomic<bool> enabled_{false};

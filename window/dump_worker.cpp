@@ -5,6 +5,7 @@
 #include "window/slot_table.h"
 
 std::atomic<bool> TDumpTrd::SignalEveryRecord{false};
+void (*TDumpTrd::BeforeLastLook)(TDumpTrd&) = nullptr;
 
 TDumpTrd::TDumpTrd(TMain_Form& form)
     : FForm(form), thread_([this](kxw::WorkerThread&) { DumpCycle(); }) {}
@@ -65,8 +66,12 @@ void TDumpTrd::DumpCycle() {
     }
     f.RendezvousStep();
     // Say we sleep before the last look at the ring, so a producer that
-    // publishes after that look sees the flag and signals.
+    // publishes after that look sees the flag and signals. The fence pairs
+    // with the producer's in WakeIfAsleep: either its look sees the flag or
+    // ours sees its record.
     asleep_.store(true, std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (BeforeLastLook) BeforeLastLook(*this);
     if (empty() && !thread_.StopRequested()) thread_.WaitForWake();
     asleep_.store(false, std::memory_order_relaxed);
   }

@@ -25,6 +25,7 @@ class TDumpTrd {
   // First wake-up: starts the thread; later ones wake it.
   void Wake();
   // Producer side, after publishing a record: wakes only a sleeping worker.
+  // The fence pairs with the worker's between its flag and its last look.
   void WakeIfAsleep() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (asleep_.load(std::memory_order_relaxed) || SignalEveryRecord.load(std::memory_order_relaxed))
@@ -32,6 +33,9 @@ class TDumpTrd {
   }
   // For the intake benchmark's comparison only: signal on every record.
   static std::atomic<bool> SignalEveryRecord;
+  // Tests only: runs on the worker between saying it sleeps and its last
+  // look at the ring.
+  static void (*BeforeLastLook)(TDumpTrd&);
   // Stop request, wake-up, and a wait for the end that keeps answering the
   // messages sent to the window. A worker never started just ends.
   void Stop();

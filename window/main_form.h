@@ -207,6 +207,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void BtnRdClick(const void* Sender);
   void BtnPauseClick(const void* Sender);
   void SaveselectedItemClick();
+  bool WriteSelectionFile(const std::string& path);
 
  private:
   void ReplayLoop();

@@ -1,10 +1,13 @@
-// The menu, hints and window options. The item handlers take no data lock of
-// their own: the menu runs inside the button's window procedure, which holds it.
+// The menu, hints and window options. The button's click, and the menu it
+// opens, run inside the button's locked window procedure; the items' handlers
+// and their dialogs run only once the window thread holds no data lock (the
+// menu delivers a click chosen under a lock later), and they take none.
 #include "engine/osc.h"
 #include "platform/win32/modal.h"
 #include "storage/producer_contact.h"
 #include "storage/scope_settings.h"
 #include "window/main_form.h"
+#include "window/slot_table.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr const char* kSaveSetsDesignName = "Saved_ini_Scope";
 
 void TMain_Form::BindMenu() {
   BtnMenu.OnClick.Set(Handler([this] { BtnMenuClick(); }));
+  PopupMenu.SetLockHeldTest(&SlotLocksHeldByCaller);
   static const struct { MenuItemId id; void (TMain_Form::*click)(); } kClicks[] = {
       {kCopyItem, &TMain_Form::CopyItemClick},      {kHintsItem, &TMain_Form::HintsItemClick},
       {kStayTopItem, &TMain_Form::StayTopItemClick}, {kPopSaveSet, &TMain_Form::PopSaveSetClick},
@@ -72,8 +76,14 @@ void TMain_Form::PopSaveSetClick() {
 // The box waits for the menu to close.
 void TMain_Form::PopHelpClick() { Timer1.SetEnabled(true); }
 
+// The tick may come inside a pump that holds a lock; the box then waits for
+// a later tick.
 void TMain_Form::Timer1Timer() {
   Timer1.SetEnabled(false);
+  if (SlotLocksHeldByCaller()) {
+    Timer1.SetEnabled(true);
+    return;
+  }
   ShowMessage(ContactText().c_str());
 }
 

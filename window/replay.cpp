@@ -38,9 +38,9 @@ void TMain_Form::BindReplay() {
   BtnPause.OnClick.Set(Handler([this] { BtnPauseClick(&BtnPause); }));
 }
 
+// The dialog runs outside the data lock; what follows a choice takes it.
 void TMain_Form::FileItemClick() {
   TOscilloscope& R = FOsc;
-  DataLock data(this);
   const bool mouse = R.MouseEnabled;
   R.MouseEnabled = false;
   bool chosen;
@@ -49,6 +49,7 @@ void TMain_Form::FileItemClick() {
     chosen = OpenDialog.Execute(Form.Handle());
   }
   if (chosen) {
+    DataLock data(this);
     ProcessMessages();
     Sleep(200);
     ProcessMessages();
@@ -206,9 +207,9 @@ void TMain_Form::BtnPauseClick(const void* Sender) {
   }
 }
 
+// The dialog and the error message run outside the data lock; the writing
+// of the lines, which reads the ring, inside it.
 void TMain_Form::SaveselectedItemClick() {
-  TOscilloscope& R = FOsc;
-  DataLock data(this);
   // The dialog always opens with an empty name; the stored one stays.
   const std::string stored = SaveDialog.fileName;
   SaveDialog.fileName.clear();
@@ -221,24 +222,28 @@ void TMain_Form::SaveselectedItemClick() {
   SaveDialog.fileName = stored;
   if (!chosen) return;
   Sleep(100);
+  if (!WriteSelectionFile(path)) ReportError(kWriteError);
+}
 
-  if (R.SelStart == 0 || R.SelEnd == 0 || R.SelStart == R.SelEnd) return;
+// False when the file could not be written; an unusable selection writes
+// nothing and is no failure.
+bool TMain_Form::WriteSelectionFile(const std::string& path) {
+  TOscilloscope& R = FOsc;
+  DataLock data(this);
+  if (R.SelStart == 0 || R.SelEnd == 0 || R.SelStart == R.SelEnd) return true;
   int32_t i = OscBufFind(R, R.SelStart), j = OscBufFind(R, R.SelEnd);
-  if (i == 0 || j == 0) return;
+  if (i == 0 || j == 0) return true;
   if (j < i) std::swap(i, j);   // oldest first, whichever way the selection was drawn
 
   FWriter.Buffered = true;
-  if (RTFileOpenWrite(FWriter, path)) {
-    ReportError(kWriteError);
-    return;
-  }
+  if (RTFileOpenWrite(FWriter, path)) return false;
   for (int32_t p = i; p <= j; ++p) {
     const std::string line = OscSelectionLine(R, p, TSelectionForm::File) + "\r\n";
     if (RTFileWrite(FWriter, line.data(), static_cast<int32_t>(line.size()))) {
-      ReportError(kWriteError);
       RTFileClose(FWriter);
-      return;
+      return false;
     }
   }
   RTFileClose(FWriter);
+  return true;
 }

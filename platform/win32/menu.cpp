@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/app.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/imagelist.h"
 #include "platform/win32/modal.h"
@@ -13,6 +14,71 @@ MenuItem& PopupMenu::Add(const std::string& caption, int imageIndex) {
   items_.back().caption = caption;
   items_.back().imageIndex = imageIndex;
   return items_.back();
+}
+
+namespace {
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 10;
+}  // namespace
+
+PopupMenu::~PopupMenu() {
+  if (host_) {
+    SetWindowLongPtrA(host_, GWLP_USERDATA, 0);
+    DestroyWindow(host_);
+  }
+}
+
+bool PopupMenu::MustWait() const { return lockHeld_ && (!waiting_.empty() || lockHeld_()); }
+
+// The click of item i, now or, while a lock is held, as the system's menus
+// deliver theirs: by a WM_COMMAND to the host after the menu has closed.
+void PopupMenu::Deliver(size_t i) {
+  if (!MustWait()) {
+    Click(i);
+    return;
+  }
+  if (!host_) {
+    const char* cls = RegisterLayerClass("KxMenuHost", &PopupMenu::HostProc, 0);
+    host_ = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleHandle(), this);
+    if (!host_) return;
+  }
+  waiting_.push_back(i);
+  PostMessageA(host_, WM_COMMAND, CommandId(i), 0);
+}
+
+// A posted command or the retry timer. Still inside a lock (a pump that
+// holds one dispatched it), the clicks wait for the timer; a timer message
+// comes only when the queue is empty, so such a pump is not kept busy.
+void PopupMenu::RunWaiting() {
+  if (lockHeld_ && lockHeld_()) {
+    SetTimer(host_, kRetryTimer, kRetryMs, nullptr);
+    return;
+  }
+  KillTimer(host_, kRetryTimer);
+  while (!waiting_.empty()) {
+    const size_t i = waiting_.front();
+    waiting_.pop_front();
+    Click(i);
+  }
+}
+
+void PopupMenu::Click(size_t i) {
+  MenuItem& item = items_[i];
+  if (item.autoCheck) item.checked = !item.checked;
+  item.OnClick();
+}
+
+LRESULT CALLBACK PopupMenu::HostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lp);
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<PopupMenu*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+  if (self && (msg == WM_COMMAND || (msg == WM_TIMER && wp == kRetryTimer))) {
+    self->RunWaiting();
+    return 0;
+  }
+  return DefWindowProcA(wnd, msg, wp, lp);
 }
 
 MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
@@ -50,8 +116,7 @@ MenuItem* PopupMenu::Popup(HWND owner, int x, int y) {
   if (cmd <= 0 || static_cast<size_t>(cmd) > items_.size()) return nullptr;
   MenuItem& chosen = items_[static_cast<size_t>(cmd) - 1];
   if (!chosen.enabled || !chosen.visible) return nullptr;
-  if (chosen.autoCheck) chosen.checked = !chosen.checked;
-  chosen.OnClick();
+  Deliver(static_cast<size_t>(cmd) - 1);
   return &chosen;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/win.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/win32/events.h"
@@ -31,9 +32,17 @@ class MenuItem {
 
 // The menu is built anew at each Popup from the items' current state, so
 // changing an item needs no further call.
+//
+// The chosen item's handler (and the dialog it may open) must not run while
+// the calling thread holds a lock that other threads wait for. With a lock
+// test set, a click chosen while the test answers true is delivered as the
+// system's popup menus deliver theirs, by a WM_COMMAND posted to a window of
+// the menu, and runs when that message is handled with no such lock held
+// (else it is looked at again every few milliseconds).
 class PopupMenu {
  public:
   PopupMenu() = default;
+  ~PopupMenu();
   PopupMenu(const PopupMenu&) = delete;
   PopupMenu& operator=(const PopupMenu&) = delete;
 
@@ -43,16 +52,29 @@ class PopupMenu {
   MenuItem& Item(size_t i) { return items_[i]; }
   size_t Count() const { return items_.size(); }
 
+  // bool()  -- true while the calling thread holds such a lock.
+  void SetLockHeldTest(std::function<bool()> held) { lockHeld_ = std::move(held); }
+
   // Opens the menu at a screen point (through RunModal, so tests choose the
-  // item) and runs the chosen item's click. Returns the chosen item or null.
+  // item) and runs the chosen item's click after the menu has closed, at once
+  // or later (see above). Returns the chosen item or null.
   MenuItem* Popup(HWND owner, int x, int y);
 
   // The command id Popup gives item i (for modal handlers in tests).
   static UINT CommandId(size_t i) { return static_cast<UINT>(i + 1); }
 
  private:
+  static LRESULT CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM);
+  bool MustWait() const;
+  void Deliver(size_t i);
+  void RunWaiting();
+  void Click(size_t i);
+
   const ImageList* images_ = nullptr;
   std::deque<MenuItem> items_;
+  std::function<bool()> lockHeld_;
+  HWND host_ = nullptr;         // message-only window for the clicks put off
+  std::deque<size_t> waiting_;  // items whose click is put off, in order
 };
 
 }  // namespace kxw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/win32/lock.h"
@@ -66,6 +67,49 @@ TEST(OneShotTimer, DisarmedBeforeItsTickNeverFires) {
   t.SetInterval(10);
   t.SetEnabled(true);
   EXPECT_TRUE(PumpUntil([&] { return ticks == 1; }, 1000));
+}
+
+TEST(OneShotTimer, ArmingAfterADisarmCountsTheIntervalFromThatArming) {
+  OneShotTimer t(100);
+  DWORD firedAt = 0;
+  t.OnTimer.Set([&] { firedAt = GetTickCount(); });
+  t.SetEnabled(true);
+  PumpFor(60);
+  DWORD rearmed = 0;
+  std::thread([&] {
+    t.SetEnabled(false);
+    t.SetEnabled(true);
+    rearmed = GetTickCount();
+  }).join();
+  ASSERT_TRUE(PumpUntil([&] { return firedAt != 0; }, 2000));
+  EXPECT_GE(firedAt - rearmed, 90u);  // not at the first arming's deadline
+  EXPECT_FALSE(t.Enabled());
+}
+
+// The owning thread stops its system timer only after a last look at the
+// flag. An arm from another thread that lands between the owner's "no longer
+// running" and that look is taken, by the look or by the request it posts.
+TEST(OneShotTimer, AnArmJustBeforeTheLastLookIsNotLost) {
+  static OneShotTimer* parked = nullptr;
+  static std::function<void()> inPark;
+  OneShotTimer t(30);
+  int ticks = 0;
+  t.OnTimer.Set([&] { ++ticks; });
+  t.SetEnabled(true);
+  ASSERT_TRUE(PumpUntil([&] { return ticks == 1; }, 2000));
+  parked = &t;
+  int looks = 0;
+  inPark = [&] {
+    if (looks++ == 0) std::thread([&] { t.SetEnabled(true); }).join();
+  };
+  OneShotTimer::BeforeLastLook = [](OneShotTimer& which) {
+    if (&which == parked) inPark();
+  };
+  // The next expiry finds it disarmed and parks before its last look.
+  EXPECT_TRUE(PumpUntil([&] { return ticks == 2; }, 2000));
+  OneShotTimer::BeforeLastLook = nullptr;
+  EXPECT_EQ(looks, 1);
+  parked = nullptr;
 }
 
 TEST(CriticalSection, IsReentrantForItsOwnerAndExcludesOthers) {

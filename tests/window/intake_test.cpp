@@ -6,6 +6,7 @@
 
 #include "engine/osc.h"
 #include "tests/window/scope_fixture.h"
+#include "window/dump_worker.h"
 
 namespace {
 
@@ -27,7 +28,19 @@ int32_t Queued(TMain_Form& f) {
 
 }  // namespace
 
-using Intake = ScopeTest;
+class Intake : public ScopeTest {
+ protected:
+  // A dump scope whose worker has taken one record and sleeps again; 0 if not.
+  int32_t SleepingDumpScope() {
+    const int32_t k = Create(kDump);
+    if (k <= 0) return 0;
+    const double v[3] = {1, 1, 1};
+    ShowNext(k, v);
+    if (!WaitTaken(Form(k), 1)) return 0;
+    Pump(30);
+    return k;
+  }
+};
 
 TEST_F(Intake, SamplesReachTheEngineOnBothPaths) {
   const int32_t direct = Create(kDirect), dump = Create(kDump);
@@ -161,13 +174,10 @@ TEST_F(Intake, CleanBuffersDropsQueuedRecordsAndKeepsScalesAndTrigger) {
 }
 
 TEST_F(Intake, QuickUpdateInDumpModeWaitsForTheNextDrainedRecord) {
-  const int32_t k = Create(kDump);
+  const int32_t k = SleepingDumpScope();
   ASSERT_GT(k, 0);
   TMain_Form& f = Form(k);
   const double v[3] = {1, 1, 1};
-  ShowNext(k, v);
-  ASSERT_TRUE(WaitTaken(f, 1));
-  Pump(30);
   EXPECT_EQ(QuickUpDate(k), k);
   EXPECT_TRUE(f.FQuickUpdatePending.load());
   Pump(50);
@@ -241,4 +251,33 @@ TEST_F(Intake, ProducerOnTheWindowThreadNeverWaitsForEverForRoom) {
   for (int32_t i = 0; i < n; ++i) ASSERT_EQ(ShowNext(k, v), k);
   EXPECT_LT(GetTickCount() - start, 20000u);
   EXPECT_TRUE(WaitTaken(f, n));
+}
+
+// The worker parked between saying it sleeps and its last look at the ring:
+// a record queued then is taken at once, not when the next one comes.
+TEST_F(Intake, RecordQueuedBeforeTheWorkersLastLookIsTakenAtOnce) {
+  const int32_t k = SleepingDumpScope();
+  ASSERT_GT(k, 0);
+  TMain_Form& f = Form(k);
+  const double v[3] = {1, 1, 1};
+
+  static HANDLE parked, go;
+  static std::atomic<bool> once;
+  parked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  once = true;
+  TDumpTrd::BeforeLastLook = [](TDumpTrd&) {
+    if (!once.exchange(false)) return;
+    SetEvent(parked);
+    WaitForSingleObject(go, 10000);
+  };
+  ShowNext(k, v);  // taken; then the worker parks on its way to sleep
+  EXPECT_TRUE(kxw::PumpUntil([] { return WaitForSingleObject(parked, 0) == WAIT_OBJECT_0; }, 5000));
+  EXPECT_EQ(Taken(f), 2);
+  ShowNext(k, v);
+  SetEvent(go);
+  EXPECT_TRUE(kxw::PumpUntil([&] { return Taken(f) == 3; }, 1000));
+  TDumpTrd::BeforeLastLook = nullptr;
+  CloseHandle(parked);
+  CloseHandle(go);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/osc.h"
 #include "storage/producer_contact.h"
@@ -232,6 +233,8 @@ TEST_F(WindowMenu, SaveAsIntoAMissingFolderSaysSoOutsideTheLock) {
   f->BtnConnect.Click();   // disconnected: the menu is offered
   ASSERT_TRUE(f->BtnMenu.Enabled());
   SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+  // The item's command arrives once the button's wrapper has left the lock.
+  ASSERT_TRUE(kxw::PumpUntil([&] { return seen.size() >= 3; }, 3000));
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[2].request.kind, kxw::ModalKind::MessageBox);
   EXPECT_EQ(seen[2].request.text, "Unable to write to " + out);
@@ -239,3 +242,79 @@ TEST_F(WindowMenu, SaveAsIntoAMissingFolderSaysSoOutsideTheLock) {
   EXPECT_TRUE(DataLockFreeForOthers(k));
 }
 
+// The button's click runs inside its locked window procedure, and on the
+// direct path a click can be handled inside ShowNext's message pacing, which
+// holds the data lock too. The item's dialog must come after either has left
+// the lock: an export on another thread, which takes the lock, returns while
+// the dialog is up.
+TEST_F(WindowMenu, ItemDialogsRunOutsideTheDataLock) {
+  Feed(100);
+  const struct { int item; kxw::ModalKind dialog; } items[] = {
+      {kPopSaveSet, kxw::ModalKind::SaveFile},
+      {kFileItem, kxw::ModalKind::OpenFile},
+      {kSaveselectedItem, kxw::ModalKind::SaveFile},
+      {kPopHelp, kxw::ModalKind::MessageBox},
+  };
+  std::vector<std::thread> exporters;
+  for (bool inPacing : {false, true}) {
+    for (const auto& c : items) {
+      SCOPED_TRACE(std::string(inPacing ? "in pacing, item " : "in the wrapper, item ") + std::to_string(c.item));
+      f->FOsc.SelStart = 10;
+      f->FOsc.SelEnd = 50;
+      f->FOsc.EventsProcDivider = inPacing ? 1 : 0;
+      f->BtnMenu.SetEnabled(true);
+      int dialogs = 0;
+      bool lockHeld = true, exportReturned = false;
+      reply = [&, c](kxw::ModalRequest& r) {
+        if (r.kind == kxw::ModalKind::PopupMenu) return static_cast<int>(kxw::PopupMenu::CommandId(c.item));
+        ++dialogs;
+        EXPECT_EQ(r.kind, c.dialog);
+        lockHeld = SlotLocksHeldByCaller();
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        exporters.emplace_back([this, done] {
+          ScopeGetCellSampleSize(k);
+          SetEvent(done);
+        });
+        exportReturned = WaitForSingleObject(done, 3000) == WAIT_OBJECT_0;
+        return r.kind == kxw::ModalKind::MessageBox ? IDOK : IDCANCEL;
+      };
+      if (inPacing) {
+        PostMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+        const double v[3] = {1, 0, 0};
+        for (DWORD end = GetTickCount() + 400; static_cast<int32_t>(GetTickCount() - end) < 0;) ShowNext(k, v);
+      } else {
+        SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+      }
+      ASSERT_TRUE(kxw::PumpUntil([&] { return dialogs > 0; }, 3000));
+      EXPECT_EQ(dialogs, 1);
+      EXPECT_FALSE(lockHeld);
+      EXPECT_TRUE(exportReturned);
+    }
+  }
+  reply = [](kxw::ModalRequest&) { return 0; };
+  Pump(50);
+  for (auto& t : exporters) t.join();
+}
+
+// The system's own popup, driven by keys, from a click through the button's
+// locked window procedure; then Ctrl+Alt+S's save.
+TEST_F(WindowMenu, StayOnTopThroughTheSystemPopupReachesTheWindowAndTheSave) {
+  const int visibleBefore = kStayTopItem;  // every item before it is shown
+  reply = [&](kxw::ModalRequest& r) {
+    if (r.kind != kxw::ModalKind::PopupMenu) return IDCANCEL;
+    // The first Down selects the first item.
+    for (int i = 0; i <= visibleBefore; ++i) PostMessageA(r.owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(r.owner, WM_KEYDOWN, VK_RETURN, 0);
+    return kxw::SystemModal(r);
+  };
+  f->FOsc.SelStart = f->FOsc.SelEnd = 0;
+  f->BtnMenu.SetEnabled(true);
+  for (bool onTop : {true, false}) {
+    SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(kxw::PumpUntil([&] { return f->MenuItemOf(kStayTopItem).checked == onTop; }, 3000));
+    Pump(50);
+    EXPECT_EQ(f->Form.StayOnTop(), onTop);
+    f->RunInputAction(TMain_Form::InputAction::SaveSettings);
+    EXPECT_NE(ReadFile(iniPath).find(onTop ? "ScopeStayOnTop=1" : "ScopeStayOnTop=0"), std::string::npos);
+  }
+}

@@ -514,6 +514,8 @@ TEST_F(SaveSelection, ErrorsAreShownOutsideTheLock) {
   popupItem = kSaveselectedItem;
   ASSERT_TRUE(f.BtnMenu.Enabled());
   SendMessageA(f.BtnMenu.Handle(), BM_CLICK, 0, 0);
+  // The item's command arrives once the button's wrapper has left the lock.
+  ASSERT_TRUE(kxw::PumpUntil([&] { return modals.size() >= 3; }, 3000));
   ASSERT_EQ(modals.size(), 3u);   // the menu, the dialog, the message
   EXPECT_EQ(modals[2].text, "Error of file writing.");
 

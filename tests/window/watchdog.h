@@ -1,6 +1,5 @@
-// Ends the test program when a test hangs: a thread that waits for the
-// test's end and, after `ms`, reports and exits, since a hung window thread
-// cannot be brought back.
+// Ends the test program when a test does not finish in time, so that a hang
+// shows as a failure with a message instead of running into CI's limit.
 #pragma once
 
 #include "platform/win32/win.h"
@@ -11,14 +10,14 @@
 
 class Watchdog {
  public:
-  Watchdog(DWORD ms, const char* what, std::function<void()> report = nullptr)
+  // `report` runs on the watchdog's thread just before the process ends.
+  Watchdog(DWORD ms, const char* what, std::function<void()> report = {})
       : thread_([this, ms, what, report] {
-          if (WaitForSingleObject(done_, ms) == WAIT_TIMEOUT) {
-            std::fprintf(stderr, "watchdog: %s did not finish in %lu ms\n", what, ms);
-            if (report) report();
-            std::fflush(stderr);
-            ExitProcess(3);
-          }
+          if (WaitForSingleObject(done_, ms) != WAIT_TIMEOUT) return;
+          std::fprintf(stderr, "watchdog: %s did not finish in %lu ms\n", what, ms);
+          if (report) report();
+          std::fflush(stderr);
+          ExitProcess(3);
         }) {}
   ~Watchdog() {
     SetEvent(done_);
