@@ -1,0 +1,121 @@
+// Feeding throughput of a shown three-beam scope under Wine, in the four
+// workloads a sweep-oscilloscope comparison uses: fed on the window's own
+// thread (direct intake, messages handled after every 1000 samples) or from a
+// producer thread (dump intake), at 20 and at 20000 samples per cell, 784
+// drawn columns, 40 px cells. Samples are fed for a fixed time; the clock
+// stops when the last sample has been taken, drawn and shown.
+//
+//   scope_bench WORKLOAD [seconds] [polyline-optimize 0|1]
+//   WORKLOAD: gui20, thread20, gui20000, thread20000
+// Prints one line: "ours WORKLOAD opt N: S samples/s, T ns/sample (n samples, s)".
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "library/exports.h"
+#include "library/slot_table.h"
+#include "platform/win32/pump.h"
+#include "window/main_form.h"
+
+namespace {
+
+double Now() {
+  LARGE_INTEGER t, f;
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&f);
+  return double(t.QuadPart) / double(f.QuadPart);
+}
+
+// Beam values in units; 50 units per 40 px cell draws them at the pixel
+// heights of a 1 px-per-unit plot of a 100-unit sine, a 100-unit sawtooth
+// and an 80-unit square wave.
+void Sample(long i, double v[3]) {
+  v[0] = 125.0 * std::sin(i * 0.01);
+  v[1] = 1.25 * (i % 200) - 125.0;
+  v[2] = (i / 250) % 2 ? 100.0 : -100.0;
+}
+
+std::string SettingsFile(bool dump, int spc, int optimize) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  std::string path = std::string(dir) + "kx_scope_bench.ini";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fprintf(f,
+               "[Oscilloscope]\r\nScopeInputDumpSize=%d\r\nTimeSamplesPerCell=%d\r\n"
+               "Beam0VertScale=50\r\nBeam1VertScale=50\r\nBeam2VertScale=50\r\n"
+               "ScopePolylineOptimize=%d\r\n",
+               dump ? 262144 : 0, spc, optimize);
+  std::fclose(f);
+  return path;
+}
+
+// Everything plotted has been drawn: nothing waits in the current buffers.
+bool Drawn(TMain_Form& f, int k) {
+  kxw::Guard data(*Slots.SlotDataLock[k]);
+  const TOscilloscope& R = f.FOsc;
+  return R.TraceCount[0][R.CurBuf] == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: scope_bench gui20|thread20|gui20000|thread20000 [seconds] [optimize]\n");
+    return 2;
+  }
+  const std::string name = argv[1];
+  const bool dump = name.rfind("thread", 0) == 0;
+  const int spc = std::atoi(name.c_str() + (dump ? 6 : 3));
+  const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+  const int optimize = argc > 3 ? std::atoi(argv[3]) : 0;
+  if (spc <= 0 || seconds <= 0) return 2;
+  if (AtOpenLib(0) != 4) return 1;
+
+  const int k = ScopeCreate(0, SettingsFile(dump, spc, optimize).c_str(), nullptr);
+  if (k < 1) return 1;
+  ScopeShow(k);
+  TMain_Form& f = *Slots.SlotForms[k].load();
+  kxw::PumpFor(200);
+
+  long n = 0;
+  const double t0 = Now();
+  if (!dump) {
+    double v[3];
+    while (Now() - t0 < seconds) {
+      for (int j = 0; j < 1000; ++j, ++n) {
+        Sample(n, v);
+        ShowNext(k, v);
+      }
+      kxw::ProcessMessages();
+    }
+  } else {
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+      double v[3];
+      long i = 0;
+      while (Now() - t0 < seconds) {
+        for (int j = 0; j < 1000; ++j, ++i) {
+          Sample(i, v);
+          ShowNext(k, v);
+        }
+      }
+      n = i;
+      done = true;
+    });
+    kxw::PumpUntil([&] { return done.load(); }, 600000);
+    producer.join();
+    kxw::PumpUntil([&] { return f.FDumpReadIndex.load() == f.FDumpWriteIndex.load(); }, 600000);
+  }
+  kxw::PumpUntil([&] { return Drawn(f, k); }, 10000);
+  const double elapsed = Now() - t0;
+  ScopeDestroy(k);
+  kxw::PumpFor(50);
+
+  std::printf("ours %s opt %d: %.0f samples/s, %.1f ns/sample (%ld samples, %.3f s)\n", name.c_str(),
+              optimize, n / elapsed, elapsed * 1e9 / n, n, elapsed);
+  return 0;
+}
