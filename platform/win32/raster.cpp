@@ -1,0 +1,117 @@
+#include "platform/win32/raster.h"
+
+#include <algorithm>
+
+namespace kxw {
+
+namespace {
+
+constexpr int32_t kMaxCoord = 1 << 24;
+
+// Floor and ceiling of n / d for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+struct Bounds {
+  int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
+  void Add(int32_t x, int32_t y) {
+    l = std::min(l, x);
+    t = std::min(t, y);
+    r = std::max(r, x);
+    b = std::max(b, y);
+  }
+};
+
+template <bool Xor>
+inline void Run(uint32_t* p, int64_t n, int32_t majorStep, int32_t minorStep, int32_t err,
+                int32_t add, int32_t wrap, uint32_t pixel) {
+  for (; n > 0; --n) {
+    if (Xor) *p ^= pixel; else *p = pixel;
+    p += majorStep;
+    err += add;
+    if (err >= wrap) {
+      err -= wrap;
+      p += minorStep;
+    }
+  }
+}
+
+// One segment without its end pixel. Step i (0 <= i < a) of the major axis
+// puts the minor axis at m(i) = floor((2 i b + a - h) / 2a), the nearest
+// pixel with halves settled by h; clipping only picks the range of i.
+void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel,
+             bool xorPen, Bounds& bounds) {
+  const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+  if (dx == 0 && dy == 0) return;
+  const int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx >= ady;
+  const int64_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
+  const int64_t u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
+  const int32_t su = xMajor ? sx : sy, sw = xMajor ? sy : sx;
+  const int64_t uSize = xMajor ? v.width : v.height, wSize = xMajor ? v.height : v.width;
+  // A line passing exactly halfway between two pixels of the minor axis
+  // takes the one with the smaller coordinate (above, or to the left).
+  const int64_t h = sw > 0 ? 1 : 0;
+
+  // The major axis inside the view.
+  int64_t lo = 0, hi = a - 1;
+  if (su > 0) {
+    lo = std::max(lo, -u0);
+    hi = std::min(hi, uSize - 1 - u0);
+  } else {
+    lo = std::max(lo, u0 - uSize + 1);
+    hi = std::min(hi, u0);
+  }
+  // The minor axis inside the view: m within mLo..mHi.
+  const int64_t mLo = sw > 0 ? -w0 : w0 - wSize + 1;
+  const int64_t mHi = sw > 0 ? wSize - 1 - w0 : w0;
+  if (b == 0) {
+    if (mLo > 0 || mHi < 0) return;
+  } else {
+    if (mLo > 0) lo = std::max(lo, CeilDiv(2 * a * mLo - a + h, 2 * b));
+    hi = std::min(hi, CeilDiv(2 * a * (mHi + 1) - a + h, 2 * b) - 1);
+  }
+  if (lo > hi) return;
+
+  const int64_t num = 2 * lo * b + a - h;
+  const int64_t m = FloorDiv(num, 2 * a);
+  const int64_t err = num - 2 * a * m;
+  const int64_t mEnd = FloorDiv(2 * hi * b + a - h, 2 * a);
+  const int64_t uA = u0 + su * lo, wA = w0 + sw * m;
+  const int64_t uB = u0 + su * hi, wB = w0 + sw * mEnd;
+  const int32_t xA = int32_t(xMajor ? uA : wA), yA = int32_t(xMajor ? wA : uA);
+  bounds.Add(xA, yA);
+  bounds.Add(int32_t(xMajor ? uB : wB), int32_t(xMajor ? wB : uB));
+
+  uint32_t* p = v.bits + int64_t(yA) * v.stride + xA;
+  const int32_t majorStep = xMajor ? sx : sy * v.stride;
+  const int32_t minorStep = xMajor ? sy * v.stride : sx;
+  // Within the coordinate bound the error terms fit in 32 bits.
+  const int32_t e = int32_t(err), add = int32_t(2 * b), wrap = int32_t(2 * a);
+  if (xorPen)
+    Run<true>(p, hi - lo + 1, majorStep, minorStep, e, add, wrap, pixel);
+  else
+    Run<false>(p, hi - lo + 1, majorStep, minorStep, e, add, wrap, pixel);
+}
+
+}  // namespace
+
+bool RasterHandles(const TPoint* pts, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (pts[i].X < -kMaxCoord || pts[i].X > kMaxCoord || pts[i].Y < -kMaxCoord || pts[i].Y > kMaxCoord)
+      return false;
+  return true;
+}
+
+TRect RasterPolyline(const PixelView& view, const TPoint* pts, int32_t count, uint32_t pixel,
+                     bool xorPen) {
+  Bounds bounds;
+  if (view.bits && view.width > 0 && view.height > 0)
+    for (int32_t i = 0; i + 1 < count; ++i)
+      Segment(view, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, pixel, xorPen, bounds);
+  if (bounds.l > bounds.r) return TRect{0, 0, 0, 0};
+  return TRect{bounds.l, bounds.t, bounds.r + 1, bounds.b + 1};
+}
+
+}  // namespace kxw
