@@ -32,12 +32,27 @@ double Now() {
 
 // Beam values in units; 50 units per 40 px cell draws them at the pixel
 // heights of a 1 px-per-unit plot of a 100-unit sine, a 100-unit sawtooth
-// and an 80-unit square wave.
-void Sample(long i, double v[3]) {
-  v[0] = 125.0 * std::sin(i * 0.01);
-  v[1] = 1.25 * (i % 200) - 125.0;
-  v[2] = (i / 250) % 2 ? 100.0 : -100.0;
-}
+// and an 80-unit square wave. The sine is stepped by a rotation, exact at
+// the start of each block: the C library's sin costs more than a scope's
+// sample here.
+class Signal {
+ public:
+  // The samples i .. i + n - 1 into v (three values each).
+  void Block(long i, int n, double* v) {
+    double s = std::sin(i * 0.01), c = std::cos(i * 0.01);
+    const double ds = std::sin(0.01), dc = std::cos(0.01);
+    for (int j = 0; j < n; ++j, ++i, v += 3) {
+      v[0] = 125.0 * s;
+      v[1] = 1.25 * (i % 200) - 125.0;
+      v[2] = (i / 250) % 2 ? 100.0 : -100.0;
+      const double s2 = s * dc + c * ds;
+      c = c * dc - s * ds;
+      s = s2;
+    }
+  }
+};
+
+constexpr int kBlock = 1000;
 
 std::string SettingsFile(bool dump, int spc, int optimize) {
   char dir[MAX_PATH];
@@ -84,24 +99,22 @@ int main(int argc, char** argv) {
   long n = 0;
   const double t0 = Now();
   if (!dump) {
-    double v[3];
+    Signal sig;
+    static double v[3 * kBlock];
     while (Now() - t0 < seconds) {
-      for (int j = 0; j < 1000; ++j, ++n) {
-        Sample(n, v);
-        ShowNext(k, v);
-      }
+      sig.Block(n, kBlock, v);
+      for (int j = 0; j < kBlock; ++j, ++n) ShowNext(k, v + 3 * j);
       kxw::ProcessMessages();
     }
   } else {
     std::atomic<bool> done{false};
     std::thread producer([&] {
-      double v[3];
+      Signal sig;
+      static double v[3 * kBlock];
       long i = 0;
       while (Now() - t0 < seconds) {
-        for (int j = 0; j < 1000; ++j, ++i) {
-          Sample(i, v);
-          ShowNext(k, v);
-        }
+        sig.Block(i, kBlock, v);
+        for (int j = 0; j < kBlock; ++j, ++i) ShowNext(k, v + 3 * j);
       }
       n = i;
       done = true;

@@ -23,7 +23,7 @@ struct Bounds {
 };
 
 template <bool Xor>
-inline void Run(uint32_t* p, int64_t n, int32_t majorStep, int32_t minorStep, int32_t err,
+inline void Run(uint32_t* p, int32_t n, int32_t majorStep, int32_t minorStep, int32_t err,
                 int32_t add, int32_t wrap, uint32_t pixel) {
   for (; n > 0; --n) {
     if (Xor) *p ^= pixel; else *p = pixel;
@@ -39,21 +39,38 @@ inline void Run(uint32_t* p, int64_t n, int32_t majorStep, int32_t minorStep, in
 // One segment without its end pixel. Step i (0 <= i < a) of the major axis
 // puts the minor axis at m(i) = floor((2 i b + a - h) / 2a), the nearest
 // pixel with halves settled by h; clipping only picks the range of i.
+// Within the coordinate bound the error terms fit in 32 bits.
 void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel,
              bool xorPen, Bounds& bounds) {
-  const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+  const int32_t dx = x1 - x0, dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
   const int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int32_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
-  const int64_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
-  const int64_t u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
-  const int32_t su = xMajor ? sx : sy, sw = xMajor ? sy : sx;
-  const int64_t uSize = xMajor ? v.width : v.height, wSize = xMajor ? v.height : v.width;
+  const int32_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
+  const int32_t sw = xMajor ? sy : sx;
   // A line passing exactly halfway between two pixels of the minor axis
   // takes the one with the smaller coordinate (above, or to the left).
-  const int64_t h = sw > 0 ? 1 : 0;
+  const int32_t h = sw > 0 ? 1 : 0;
+  const int32_t majorStep = xMajor ? sx : sy * v.stride;
+  const int32_t minorStep = xMajor ? sy * v.stride : sx;
 
+  // The usual case: both ends inside, so every pixel between them is.
+  if (uint32_t(x0) < uint32_t(v.width) && uint32_t(x1) < uint32_t(v.width) &&
+      uint32_t(y0) < uint32_t(v.height) && uint32_t(y1) < uint32_t(v.height)) {
+    bounds.Add(x0, y0);
+    bounds.Add(x1, y1);
+    uint32_t* p = v.bits + y0 * v.stride + x0;
+    if (xorPen)
+      Run<true>(p, a, majorStep, minorStep, a - h, 2 * b, 2 * a, pixel);
+    else
+      Run<false>(p, a, majorStep, minorStep, a - h, 2 * b, 2 * a, pixel);
+    return;
+  }
+
+  const int64_t u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
+  const int32_t su = xMajor ? sx : sy;
+  const int64_t uSize = xMajor ? v.width : v.height, wSize = xMajor ? v.height : v.width;
   // The major axis inside the view.
   int64_t lo = 0, hi = a - 1;
   if (su > 0) {
@@ -66,18 +83,19 @@ void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
   // The minor axis inside the view: m within mLo..mHi.
   const int64_t mLo = sw > 0 ? -w0 : w0 - wSize + 1;
   const int64_t mHi = sw > 0 ? wSize - 1 - w0 : w0;
+  const int64_t a2 = 2 * int64_t(a), b2 = 2 * int64_t(b);
   if (b == 0) {
     if (mLo > 0 || mHi < 0) return;
   } else {
-    if (mLo > 0) lo = std::max(lo, CeilDiv(2 * a * mLo - a + h, 2 * b));
-    hi = std::min(hi, CeilDiv(2 * a * (mHi + 1) - a + h, 2 * b) - 1);
+    if (mLo > 0) lo = std::max(lo, CeilDiv(a2 * mLo - a + h, b2));
+    hi = std::min(hi, CeilDiv(a2 * (mHi + 1) - a + h, b2) - 1);
   }
   if (lo > hi) return;
 
-  const int64_t num = 2 * lo * b + a - h;
-  const int64_t m = FloorDiv(num, 2 * a);
-  const int64_t err = num - 2 * a * m;
-  const int64_t mEnd = FloorDiv(2 * hi * b + a - h, 2 * a);
+  const int64_t num = lo * b2 + a - h;
+  const int64_t m = FloorDiv(num, a2);
+  const int64_t err = num - a2 * m;
+  const int64_t mEnd = FloorDiv(hi * b2 + a - h, a2);
   const int64_t uA = u0 + su * lo, wA = w0 + sw * m;
   const int64_t uB = u0 + su * hi, wB = w0 + sw * mEnd;
   const int32_t xA = int32_t(xMajor ? uA : wA), yA = int32_t(xMajor ? wA : uA);
@@ -85,14 +103,10 @@ void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
   bounds.Add(int32_t(xMajor ? uB : wB), int32_t(xMajor ? wB : uB));
 
   uint32_t* p = v.bits + int64_t(yA) * v.stride + xA;
-  const int32_t majorStep = xMajor ? sx : sy * v.stride;
-  const int32_t minorStep = xMajor ? sy * v.stride : sx;
-  // Within the coordinate bound the error terms fit in 32 bits.
-  const int32_t e = int32_t(err), add = int32_t(2 * b), wrap = int32_t(2 * a);
   if (xorPen)
-    Run<true>(p, hi - lo + 1, majorStep, minorStep, e, add, wrap, pixel);
+    Run<true>(p, int32_t(hi - lo + 1), majorStep, minorStep, int32_t(err), 2 * b, 2 * a, pixel);
   else
-    Run<false>(p, hi - lo + 1, majorStep, minorStep, e, add, wrap, pixel);
+    Run<false>(p, int32_t(hi - lo + 1), majorStep, minorStep, int32_t(err), 2 * b, 2 * a, pixel);
 }
 
 }  // namespace
