@@ -8,20 +8,28 @@
 #include "library/slot_guard.h"
 #include "window/main_form.h"
 
+// Runs once per sample: plain loads and stores where they suffice, since a
+// locked instruction here costs as much as the rest of the step.
 void RendezvousStep(TMain_Form& form, int32_t k) {
-  if (form.FYieldRequested.exchange(false)) {
+  if (form.FYieldRequested.load(std::memory_order_relaxed) && form.FYieldRequested.exchange(false)) {
     form.Rendezvous();
     return;
   }
   // A window whose slot was freed no longer counts in the slot's entry.
   if (Slots.SlotForms[k].load(std::memory_order_acquire) != &form) return;
-  const uint32_t n = static_cast<uint32_t>(Slots.SlotSampleCount[k].fetch_add(1)) + 1u;
+  // One thread counts a slot: the window's on the direct path, the worker's
+  // on the dump path.
+  std::atomic<int32_t>& count = Slots.SlotSampleCount[k];
+  const uint32_t n = static_cast<uint32_t>(count.load(std::memory_order_relaxed)) + 1u;
+  count.store(static_cast<int32_t>(n), std::memory_order_relaxed);
   if ((n & 0xFFFu) == 0) form.Rendezvous();
 }
 
 void MessagePacing(TMain_Form& form) {
   TOscilloscope& R = form.FOsc;
-  if (R.Busy || R.EventsProcDivider <= 0) return;
+  // The divider first: Busy shares a cache line with what the feeding
+  // thread writes on every sample.
+  if (R.EventsProcDivider <= 0 || R.Busy) return;
   if (++R.EventsProcCount >= R.EventsProcDivider) {
     R.EventsProcCount = 0;
     form.ProcessMessages();
@@ -57,8 +65,11 @@ int32_t ShowNextDump(int32_t k, const double* values) {
   if (!Slots.SlotActive[k]) return k;
   const int32_t w = form->FDumpWriteIndex.load(std::memory_order_relaxed);
   const int32_t next = w + 1 >= form->FDumpCapacity ? 0 : w + 1;
+  // The worker's index is read again only when the last look found no room:
+  // it only moves on, so an old look never promises room that is not there.
   while (Slots.SlotActive[k]) {
-    if (form->FDumpReadIndex.load(std::memory_order_acquire) != next) {
+    if (form->FDumpReadSeen != next ||
+        (form->FDumpReadSeen = form->FDumpReadIndex.load(std::memory_order_acquire)) != next) {
       form->FDumpRing[w] = TDumpSample{values[0], values[1], values[2], form->FPendingExternal};
       form->FDumpWriteIndex.store(next, std::memory_order_release);
       form->WakeWorkerIfAsleep();
