@@ -5,8 +5,11 @@
 // drawn columns, 40 px cells. Samples are fed for a fixed time; the clock
 // stops when the last sample has been taken, drawn and shown.
 //
-//   scope_bench WORKLOAD [seconds] [polyline-optimize 0|1]
+//   scope_bench WORKLOAD [seconds] [polyline-optimize 0|1] [without]
 //   WORKLOAD: gui20, thread20, gui20000, thread20000
+//   without: "drawing" (the engine draws on a canvas that does nothing) or
+//   "clock" (arming the drawing clock does nothing; what is pending at the
+//   end is drawn then), for attributing the time by elimination.
 // Prints one line: "ours WORKLOAD opt N: S samples/s, T ns/sample (n samples, s)".
 #include <atomic>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "library/exports.h"
 #include "library/slot_table.h"
 #include "platform/win32/pump.h"
+#include "engine/osc.h"
 #include "window/main_form.h"
 
 namespace {
@@ -54,6 +58,42 @@ class Signal {
 
 constexpr int kBlock = 1000;
 
+class NoCanvas : public ICanvas {
+ public:
+  void Lock() override {}
+  void Unlock() override {}
+  TColor PenColor() const override { return 0; }
+  void SetPenColor(TColor) override {}
+  int32_t PenWidth() const override { return 0; }
+  void SetPenWidth(int32_t) override {}
+  uint8_t PenStyle() const override { return 0; }
+  void SetPenStyle(uint8_t) override {}
+  void SetBrushColor(TColor) override {}
+  int32_t Rop2() const override { return kRopCopyPen; }
+  void SetRop2(int32_t) override {}
+  void SetFont(const char*, int32_t, uint8_t, bool) override {}
+  void SetFontColor(TColor) override {}
+  void FillRect(const TRect&) override {}
+  void InvertRect(const TRect&) override {}
+  void MoveTo(int32_t, int32_t) override {}
+  void LineTo(int32_t, int32_t) override {}
+  TPoint PenPos() const override { return {0, 0}; }
+  void Polyline(const TPoint*, int32_t) override {}
+  TRect ClipRect() const override { return {0, 0, 0, 0}; }
+  TSize TextExtent(const char*) override { return {0, 0}; }
+  void TextOut(int32_t, int32_t, const char*) override {}
+};
+
+class NoTimer : public ITimer {
+ public:
+  void SetInterval(uint32_t) override {}
+  uint32_t Interval() const override { return 50; }
+
+ protected:
+  void Arm() override {}
+  void Disarm() override {}
+};
+
 std::string SettingsFile(bool dump, int spc, int optimize) {
   char dir[MAX_PATH];
   GetTempPathA(MAX_PATH, dir);
@@ -87,6 +127,7 @@ int main(int argc, char** argv) {
   const int spc = std::atoi(name.c_str() + (dump ? 6 : 3));
   const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
   const int optimize = argc > 3 ? std::atoi(argv[3]) : 0;
+  const std::string without = argc > 4 ? argv[4] : "";
   if (spc <= 0 || seconds <= 0) return 2;
   if (AtOpenLib(0) != 4) return 1;
 
@@ -95,6 +136,15 @@ int main(int argc, char** argv) {
   ScopeShow(k);
   TMain_Form& f = *Slots.SlotForms[k].load();
   kxw::PumpFor(200);
+  NoCanvas noCanvas;
+  NoTimer noTimer;
+  ICanvas* const canvas = f.FOsc.PlotCanvas;
+  ITimer* const clock = f.FOsc.PTimerOscStart;
+  {
+    kxw::Guard data(*Slots.SlotDataLock[k]);
+    if (without == "drawing") f.FOsc.PlotCanvas = &noCanvas;
+    if (without == "clock") f.FOsc.PTimerOscStart = &noTimer;
+  }
 
   long n = 0;
   const double t0 = Now();
@@ -123,12 +173,18 @@ int main(int argc, char** argv) {
     producer.join();
     kxw::PumpUntil([&] { return f.FDumpReadIndex.load() == f.FDumpWriteIndex.load(); }, 600000);
   }
-  kxw::PumpUntil([&] { return Drawn(f, k); }, 10000);
+  {
+    kxw::Guard data(*Slots.SlotDataLock[k]);
+    f.FOsc.PTimerOscStart = clock;
+    if (!without.empty()) OscFlush(f.FOsc);
+    f.FOsc.PlotCanvas = canvas;
+  }
+  kxw::PumpUntil([&] { return Drawn(f, k) && !f.OscPaintBox.ShowPending(); }, 10000);
   const double elapsed = Now() - t0;
   ScopeDestroy(k);
   kxw::PumpFor(50);
 
-  std::printf("ours %s opt %d: %.0f samples/s, %.1f ns/sample (%ld samples, %.3f s)\n", name.c_str(),
-              optimize, n / elapsed, elapsed * 1e9 / n, n, elapsed);
+  std::printf("ours %s opt %d%s%s: %.0f samples/s, %.1f ns/sample (%ld samples, %.3f s)\n", name.c_str(),
+              optimize, without.empty() ? "" : " without ", without.c_str(), n / elapsed, elapsed * 1e9 / n, n, elapsed);
   return 0;
 }
