@@ -36,12 +36,12 @@ inline void Run(uint32_t* p, int32_t n, int32_t majorStep, int32_t minorStep, in
   }
 }
 
-// One segment without its end pixel. Step i (0 <= i < a) of the major axis
+// One segment without its end pixel, clipped to the view. Step i (0 <= i < a) of the major axis
 // puts the minor axis at m(i) = floor((2 i b + a - h) / 2a), the nearest
 // pixel with halves settled by h; clipping only picks the range of i.
 // Within the coordinate bound the error terms fit in 32 bits.
 void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel,
-             bool xorPen, Bounds& bounds) {
+             bool xorPen) {
   const int32_t dx = x1 - x0, dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
   const int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
@@ -54,19 +54,6 @@ void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
   const int32_t h = sw > 0 ? 1 : 0;
   const int32_t majorStep = xMajor ? sx : sy * v.stride;
   const int32_t minorStep = xMajor ? sy * v.stride : sx;
-
-  // The usual case: both ends inside, so every pixel between them is.
-  if (uint32_t(x0) < uint32_t(v.width) && uint32_t(x1) < uint32_t(v.width) &&
-      uint32_t(y0) < uint32_t(v.height) && uint32_t(y1) < uint32_t(v.height)) {
-    bounds.Add(x0, y0);
-    bounds.Add(x1, y1);
-    uint32_t* p = v.bits + y0 * v.stride + x0;
-    if (xorPen)
-      Run<true>(p, a, majorStep, minorStep, a - h, 2 * b, 2 * a, pixel);
-    else
-      Run<false>(p, a, majorStep, minorStep, a - h, 2 * b, 2 * a, pixel);
-    return;
-  }
 
   const int64_t u0 = xMajor ? x0 : y0, w0 = xMajor ? y0 : x0;
   const int32_t su = xMajor ? sx : sy;
@@ -95,12 +82,8 @@ void Segment(const PixelView& v, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
   const int64_t num = lo * b2 + a - h;
   const int64_t m = FloorDiv(num, a2);
   const int64_t err = num - a2 * m;
-  const int64_t mEnd = FloorDiv(hi * b2 + a - h, a2);
   const int64_t uA = u0 + su * lo, wA = w0 + sw * m;
-  const int64_t uB = u0 + su * hi, wB = w0 + sw * mEnd;
   const int32_t xA = int32_t(xMajor ? uA : wA), yA = int32_t(xMajor ? wA : uA);
-  bounds.Add(xA, yA);
-  bounds.Add(int32_t(xMajor ? uB : wB), int32_t(xMajor ? wB : uB));
 
   uint32_t* p = v.bits + int64_t(yA) * v.stride + xA;
   if (xorPen)
@@ -120,11 +103,41 @@ bool RasterHandles(const TPoint* pts, int32_t count) {
 
 TRect RasterPolyline(const PixelView& view, const TPoint* pts, int32_t count, uint32_t pixel,
                      bool xorPen) {
+  if (!view.bits || view.width <= 0 || view.height <= 0 || count < 2) return TRect{0, 0, 0, 0};
+  const uint32_t w = uint32_t(view.width), hgt = uint32_t(view.height);
+  const int32_t stride = view.stride;
+  auto inside = [w, hgt](const TPoint& p) { return uint32_t(p.X) < w && uint32_t(p.Y) < hgt; };
+  // The points' box holds every pixel drawn; the caller clips it.
   Bounds bounds;
-  if (view.bits && view.width > 0 && view.height > 0)
-    for (int32_t i = 0; i + 1 < count; ++i)
-      Segment(view, pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, pixel, xorPen, bounds);
-  if (bounds.l > bounds.r) return TRect{0, 0, 0, 0};
+  bounds.Add(pts[0].X, pts[0].Y);
+  bool in0 = inside(pts[0]);
+  for (int32_t i = 0; i + 1 < count; ++i) {
+    const TPoint p0 = pts[i], p1 = pts[i + 1];
+    bounds.Add(p1.X, p1.Y);
+    const bool in1 = inside(p1);
+    if (!(in0 && in1)) {
+      Segment(view, p0.X, p0.Y, p1.X, p1.Y, pixel, xorPen);
+      in0 = in1;
+      continue;
+    }
+    in0 = in1;
+    // Both ends inside, so every pixel between them is: no clipping.
+    const int32_t dx = p1.X - p0.X, dy = p1.Y - p0.Y;
+    if ((dx | dy) == 0) continue;
+    const int32_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const int32_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
+    int32_t a, b, h, major, minor;
+    if (adx >= ady) {
+      a = adx, b = ady, h = dy >= 0, major = xStep, minor = yStep;
+    } else {
+      a = ady, b = adx, h = dx >= 0, major = yStep, minor = xStep;
+    }
+    uint32_t* p = view.bits + p0.Y * stride + p0.X;
+    if (xorPen)
+      Run<true>(p, a, major, minor, a - h, 2 * b, 2 * a, pixel);
+    else
+      Run<false>(p, a, major, minor, a - h, 2 * b, 2 * a, pixel);
+  }
   return TRect{bounds.l, bounds.t, bounds.r + 1, bounds.b + 1};
 }
 

@@ -34,7 +34,8 @@ bool RasterHandles(const TPoint* pts, int32_t count);
 // Each segment from pts[i] to pts[i + 1] is drawn without its end pixel, so
 // the polyline leaves out its last point and a joint is drawn once (by the
 // segment it starts). Pixels outside the view are left out without moving
-// the others. Answers the bounds of what it drew (Left = Right: nothing).
+// the others. Answers a rectangle holding every pixel it drew (the points'
+// box, not clipped).
 TRect RasterPolyline(const PixelView& view, const TPoint* pts, int32_t count, uint32_t pixel,
                      bool xorPen);
 
