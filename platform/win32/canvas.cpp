@@ -22,8 +22,9 @@ GdiCanvas::Scope::Scope(GdiCanvas& c, Kind k) : c_(c) {
 }
 
 GdiCanvas::~GdiCanvas() {
-  // A canvas destroyed while locked gives its DC back.
-  if (dc_) {
+  // A canvas destroyed while locked gives its DC back (a kept DC stays set
+  // between locks and belongs to its source).
+  if (dc_ && depth_ > 0) {
     if (!src_.KeepsDC()) RestoreDC(dc_, saved_);
     src_.ReleaseDC(dc_, drew_);
   }
