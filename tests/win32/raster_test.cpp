@@ -66,15 +66,12 @@ std::string Differences(const DibSurface& a, const DibSurface& b) {
 
 std::vector<Case> Table() {
   std::vector<Case> t;
-  const TColor kGreen = 0x00FF00, kGrey = 0xA0A0A0;
   auto add = [&t](std::string name, std::vector<TPoint> pts) {
     for (int32_t w : {0, 1})
       for (int32_t rop : {kRopCopyPen, kRopXorPen})
         t.push_back({name + " w" + std::to_string(w) + (rop == kRopXorPen ? " xor" : " copy"), pts, w, rop,
-                     rop == kRopXorPen ? 0xA0A0A0 : 0x00FF00});
+                     rop == kRopXorPen ? 0xA0A0A0u : 0x00FF00u});
   };
-  (void)kGreen;
-  (void)kGrey;
   // Every direction: from the middle to each point of a ring, and back.
   const TPoint mid{30, 23};
   for (int r : {1, 2, 5, 12, 21, 30})
@@ -151,17 +148,11 @@ TEST_F(Raster, EveryPolylineOfTheTableGivesGdisPixels) {
     OurPolyline(ours, c);
     GdiPolyline(gdi, c);
     EXPECT_EQ(Differences(ours, gdi), "") << c.name;
-  }
-}
-
-TEST_F(Raster, XorDrawnTwiceLeavesThePicture) {
-  for (const Case& c : Table()) {
     if (c.rop != kRopXorPen) continue;
-    Backdrop(ours);
+    // XOR drawn twice leaves the picture unchanged.
+    OurPolyline(ours, c);
     Backdrop(gdi);
-    OurPolyline(ours, c);
-    OurPolyline(ours, c);
-    EXPECT_EQ(Differences(ours, gdi), "") << c.name;
+    EXPECT_EQ(Differences(ours, gdi), "") << c.name << ", drawn twice";
   }
 }
 
@@ -172,10 +163,12 @@ TEST_F(Raster, BoundsCoverEveryChangedPixel) {
     const TRect r = RasterPolyline(ours.Pixels(), c.pts.data(), static_cast<int32_t>(c.pts.size()),
                                    PixelOf(0xFFFFFF), false);
     PixelView v = ours.Pixels();
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (v.bits[y * v.stride + x] == PixelOf(0xFFFFFF))
-          ASSERT_TRUE(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) << c.name << " " << x << "," << y;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (v.bits[y * v.stride + x] != PixelOf(0xFFFFFF)) continue;
+        ASSERT_TRUE(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) << c.name << " " << x << "," << y;
+      }
+    }
   }
 }
 
