@@ -113,7 +113,6 @@ class GdiCanvas : public ICanvas {
   };
   // GDI drawing since the last GdiFlush.
   bool gdiPending_ = false;
-  DcSource& Source() { return src_; }
   void Touched(const TRect& r) { src_.Touched(r); }
 
   TColor penColor_ = 0;
