@@ -47,8 +47,11 @@ int32_t ShowNextDump(int32_t k, const double* values) {
   if (!live()) return k;
   const int32_t w = form->FDumpWriteIndex.load(std::memory_order_relaxed);
   const int32_t next = w + 1 >= form->FDumpCapacity ? 0 : w + 1;
+  // The worker's index is read again only when the last look found no room:
+  // it only moves on, so an old look never promises room that is not there.
   while (live()) {
-    if (form->FDumpReadIndex.load(std::memory_order_acquire) != next) {
+    if (form->FDumpReadSeen != next ||
+        (form->FDumpReadSeen = form->FDumpReadIndex.load(std::memory_order_acquire)) != next) {
       form->FDumpRing[w] = TDumpSample{values[0], values[1], values[2], form->FPendingExternal};
       form->FDumpWriteIndex.store(next, std::memory_order_release);
       form->WakeWorkerIfAsleep();

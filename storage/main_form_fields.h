@@ -60,8 +60,15 @@ struct TMainFormFields {
   bool FDumpMode = false;
   int32_t FDumpCapacity = 0;           // input-ring capacity in records
   TDumpSample* FDumpRing = nullptr;
-  std::atomic<int32_t> FDumpWriteIndex{0};   // producer and worker run on different threads
+  // The producer and the worker run on different threads. Each index has a
+  // cache line of its own: the writer of one index would otherwise take the
+  // line from the reader of the other on every record.
+  char FDumpPadBefore[64] = {};
+  std::atomic<int32_t> FDumpWriteIndex{0};
+  char FDumpPadBetween[64] = {};
   std::atomic<int32_t> FDumpReadIndex{0};
+  char FDumpPadAfter[64] = {};
+  int32_t FDumpReadSeen = 0;           // the producer's last look at FDumpReadIndex
   double FPendingExternal = 0;
   std::atomic<bool> FQuickUpdatePending{false};
 };

@@ -13,20 +13,28 @@ void TMain_Form::Rendezvous() {
 // A window destroyed meanwhile makes the call fail at once.
 void TMain_Form::Rendezvous(HWND window) { SendMessageA(window, WM_NULL, 0, 0); }
 
+// Runs once per sample: plain loads and stores where they suffice, since a
+// locked instruction here costs as much as the rest of the step.
 void TMain_Form::RendezvousStep() {
-  if (FYieldRequested.exchange(false)) {
+  if (FYieldRequested.load(std::memory_order_relaxed) && FYieldRequested.exchange(false)) {
     Rendezvous();
     return;
   }
   const int32_t k = FSlotNo;
   if (!SlotHolds(k, this)) return;
-  const uint32_t n = static_cast<uint32_t>(Slots.SlotSampleCount[k].fetch_add(1)) + 1u;
+  // One thread counts a slot: the window's on the direct path, the worker's
+  // on the dump path.
+  std::atomic<int32_t>& count = Slots.SlotSampleCount[k];
+  const uint32_t n = static_cast<uint32_t>(count.load(std::memory_order_relaxed)) + 1u;
+  count.store(static_cast<int32_t>(n), std::memory_order_relaxed);
   if ((n & 0xFFFu) == 0) Rendezvous();
 }
 
 void TMain_Form::MessagePacing() {
   TOscilloscope& R = FOsc;
-  if (R.Busy || R.EventsProcDivider <= 0) return;
+  // The divider first: Busy shares a cache line with what the feeding
+  // thread writes on every sample.
+  if (R.EventsProcDivider <= 0 || R.Busy) return;
   if (++R.EventsProcCount >= R.EventsProcDivider) {
     R.EventsProcCount = 0;
     ProcessMessages();

@@ -62,8 +62,11 @@ struct SlotTable {
   SlotLock* SlotHookLock[kSlotCount + 1];
   std::atomic<bool> SlotActive[kSlotCount + 1];        // connected: accepts samples
   std::atomic<bool> SlotDumpMode[kSlotCount + 1];
-  std::atomic<int32_t> SlotSampleCount[kSlotCount + 1];  // rendezvous steps, wrapping
-  SlotLock* LibLock;
+  // Rendezvous steps, wrapping. Written on every sample by the feeding
+  // thread, so on a cache line of its own: the producers read the entries
+  // above on every call.
+  alignas(64) std::atomic<int32_t> SlotSampleCount[kSlotCount + 1];
+  alignas(64) SlotLock* LibLock;
 };
 
 // The one instance.

@@ -1,6 +1,9 @@
 #include "platform/win32/canvas.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/win32/dib.h"
 
 namespace kxw {
 
@@ -10,24 +13,19 @@ TRect WindowDcSource::Area() const {
   return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-// Locks the canvas for one drawing call and records whether it drew.
-class GdiCanvas::Scope {
- public:
-  explicit Scope(GdiCanvas& c, bool draws = true) : c_(c) {
-    c_.Lock();
-    if (draws && c_.dc_) c_.drew_ = true;
+GdiCanvas::Scope::Scope(GdiCanvas& c, Kind k) : c_(c) {
+  c_.Lock();
+  if (k != kReads && c_.dc_) {
+    c_.drew_ = true;
+    if (k == kGdi) c_.gdiPending_ = true;
   }
-  ~Scope() { c_.Unlock(); }
-  HDC dc() const { return c_.dc_; }
-
- private:
-  GdiCanvas& c_;
-};
+}
 
 GdiCanvas::~GdiCanvas() {
-  // A canvas destroyed while locked gives its DC back.
-  if (dc_) {
-    RestoreDC(dc_, saved_);
+  // A canvas destroyed while locked gives its DC back (a kept DC stays set
+  // between locks and belongs to its source).
+  if (dc_ && depth_ > 0) {
+    if (!src_.KeepsDC()) RestoreDC(dc_, saved_);
     src_.ReleaseDC(dc_, drew_);
   }
 }
@@ -35,39 +33,40 @@ GdiCanvas::~GdiCanvas() {
 void GdiCanvas::Lock() {
   cs_.Enter();
   if (++depth_ == 1) {
-    dc_ = src_.AcquireDC();
+    HDC dc = src_.AcquireDC();
     drew_ = false;
-    if (dc_) {
-      saved_ = SaveDC(dc_);
-      SetBkMode(dc_, OPAQUE);
-      Apply(kAll);
-      MoveToEx(dc_, pos_.X, pos_.Y, nullptr);
-    }
+    if (!src_.KeepsDC() || dc != dc_) inDc_ = 0;
+    dc_ = dc;
+    if (dc_ && !src_.KeepsDC()) saved_ = SaveDC(dc_);
   }
 }
 
 void GdiCanvas::Unlock() {
   if (!cs_.HeldByCaller()) return;  // unbalanced: ignore rather than corrupt the lock
   if (--depth_ == 0 && dc_) {
-    RestoreDC(dc_, saved_);
-    src_.ReleaseDC(dc_, drew_);
-    dc_ = nullptr;
+    if (!src_.KeepsDC()) {
+      RestoreDC(dc_, saved_);
+      src_.ReleaseDC(dc_, drew_);
+      dc_ = nullptr;
+    } else {
+      src_.ReleaseDC(dc_, drew_);  // the DC and what is selected in it stay
+    }
   }
   cs_.Leave();
 }
 
-// Selects the asked-for state into the held DC, rebuilding stale objects
-// first. A new object is selected before the old one is deleted: GDI does not
+// A new object is selected before the old one is deleted: GDI does not
 // delete an object that is still selected.
-void GdiCanvas::Apply(unsigned what) {
+void GdiCanvas::Use(unsigned what) {
   if (!dc_) return;
-  what |= stale_;
+  what &= ~inDc_;
   if (what & kPen) {
     if (stale_ & kPen) {
       int style = penStyle_ == kPenDot ? PS_DOT : PS_SOLID;
       OwnedPen p(CreatePen(style, penWidth_ < 0 ? 0 : penWidth_, ToColorRef(penColor_)));
       SelectObject(dc_, p.Get());
       pen_ = std::move(p);
+      stale_ &= ~kPen;
     } else {
       SelectObject(dc_, pen_.Get());
     }
@@ -77,6 +76,7 @@ void GdiCanvas::Apply(unsigned what) {
       OwnedBrush b(CreateSolidBrush(ToColorRef(brushColor_)));
       SelectObject(dc_, b.Get());
       brush_ = std::move(b);
+      stale_ &= ~kBrush;
     } else {
       SelectObject(dc_, brush_.Get());
     }
@@ -87,13 +87,15 @@ void GdiCanvas::Apply(unsigned what) {
       OwnedFont f = CreateFontFor(font_);
       SelectObject(dc_, f.Get());
       hfont_ = std::move(f);
+      stale_ &= ~kFont;
     } else {
       SelectObject(dc_, hfont_.Get());
     }
   }
   if (what & kRop) SetROP2(dc_, rop_);
   if (what & kTextColor) SetTextColor(dc_, ToColorRef(font_.color));
-  stale_ = 0;
+  if (what & kBkMode) SetBkMode(dc_, OPAQUE);
+  inDc_ |= what;
 }
 
 TColor GdiCanvas::PenColor() const { return Read(penColor_); }
@@ -122,23 +124,44 @@ void GdiCanvas::SetFontDesc(const FontDesc& d) {
   Guard g(cs_);
   bool same = d.name == font_.name && d.height == font_.height && d.style == font_.style &&
               d.fixedPitch == font_.fixedPitch;
-  TColor oldColor = font_.color;
+  if (!same) {
+    stale_ |= kFont;
+    inDc_ &= ~kFont;
+  }
+  if (font_.color != d.color) inDc_ &= ~kTextColor;
   font_ = d;
-  if (!same) stale_ |= kFont;
-  if (dc_) Apply((same ? 0u : kFont) | (oldColor != d.color ? kTextColor : 0u));
 }
 
 void GdiCanvas::SetFontColor(TColor c) {
   Guard g(cs_);
   font_.color = c;
-  if (dc_) Apply(kTextColor);
+  inDc_ &= ~kTextColor;
 }
+
+namespace {
+
+// Bounds of a polyline drawn with a pen of width w.
+TRect LineBounds(const TPoint* pts, int32_t count, int32_t w) {
+  TRect r{pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
+  for (int32_t i = 1; i < count; ++i) {
+    r.Left = std::min(r.Left, pts[i].X);
+    r.Top = std::min(r.Top, pts[i].Y);
+    r.Right = std::max(r.Right, pts[i].X);
+    r.Bottom = std::max(r.Bottom, pts[i].Y);
+  }
+  const int32_t m = w / 2 + 2;
+  return TRect{r.Left - m, r.Top - m, r.Right + m, r.Bottom + m};
+}
+
+}  // namespace
 
 void GdiCanvas::FillRect(const TRect& r) {
   Scope s(*this);
   if (!s.dc()) return;
+  Use(kBrush);
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   ::FillRect(s.dc(), &rc, brush_.Get());
+  Touched(r);
 }
 
 void GdiCanvas::InvertRect(const TRect& r) {
@@ -146,17 +169,23 @@ void GdiCanvas::InvertRect(const TRect& r) {
   if (!s.dc()) return;
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   ::InvertRect(s.dc(), &rc);
+  Touched(r);
 }
 
 void GdiCanvas::MoveTo(int32_t x, int32_t y) {
-  Scope s(*this, false);
+  Guard g(cs_);
   pos_ = {x, y};
-  if (s.dc()) MoveToEx(s.dc(), x, y, nullptr);
 }
 
 void GdiCanvas::LineTo(int32_t x, int32_t y) {
   Scope s(*this);
-  if (s.dc()) ::LineTo(s.dc(), x, y);
+  const TPoint line[2] = {pos_, {x, y}};
+  if (s.dc()) {
+    Use(kPen | kRop);
+    MoveToEx(s.dc(), pos_.X, pos_.Y, nullptr);
+    ::LineTo(s.dc(), x, y);
+    Touched(LineBounds(line, 2, penWidth_));
+  }
   pos_ = {x, y};
 }
 
@@ -164,9 +193,11 @@ void GdiCanvas::Polyline(const TPoint* pts, int32_t count) {
   if (!pts || count < 2) return;
   Scope s(*this);
   if (!s.dc()) return;
+  Use(kPen | kRop);
   // TPoint and POINT are both two 32-bit integers in x, y order.
   static_assert(sizeof(TPoint) == sizeof(POINT), "point layout");
   ::Polyline(s.dc(), reinterpret_cast<const POINT*>(pts), count);
+  Touched(LineBounds(pts, count, penWidth_));
 }
 
 // The whole drawing area, not the DC's clip box: a window partly covered by
@@ -174,16 +205,58 @@ void GdiCanvas::Polyline(const TPoint* pts, int32_t count) {
 TRect GdiCanvas::ClipRect() const { return src_.Area(); }
 
 TSize GdiCanvas::TextExtent(const char* text) {
-  Scope s(*this, false);
+  Scope s(*this, Scope::kReads);
   SIZE sz{0, 0};
-  if (text && s.dc()) GetTextExtentPoint32A(s.dc(), text, static_cast<int>(strlen(text)), &sz);
+  if (text && s.dc()) {
+    Use(kFont);
+    GetTextExtentPoint32A(s.dc(), text, static_cast<int>(strlen(text)), &sz);
+  }
   return TSize{sz.cx, sz.cy};
 }
 
 void GdiCanvas::TextOut(int32_t x, int32_t y, const char* text) {
   if (!text) return;
   Scope s(*this);
-  if (s.dc()) ::TextOutA(s.dc(), x, y, text, static_cast<int>(strlen(text)));
+  if (!s.dc()) return;
+  Use(kFont | kTextColor | kBrush | kBkMode);
+  const int n = static_cast<int>(strlen(text));
+  ::TextOutA(s.dc(), x, y, text, n);
+  SIZE sz{0, 0};
+  GetTextExtentPoint32A(s.dc(), text, n, &sz);
+  Touched(TRect{x, y, x + sz.cx + 1, y + sz.cy + 1});
+}
+
+// --- DibCanvas ---------------------------------------------------------------
+
+DibCanvas::DibCanvas(DibSurface& surface) : GdiCanvas(surface), surface_(surface) {}
+
+bool DibCanvas::Raster(const TPoint* pts, int32_t count) {
+  if (penStyle_ != kPenSolid || penWidth_ > 1 || (rop_ != kRopCopyPen && rop_ != kRopXorPen) ||
+      !RasterHandles(pts, count))
+    return false;
+  Scope s(*this, Scope::kOwn);
+  if (!s.dc()) return true;
+  if (gdiPending_) {
+    GdiFlush();  // GDI's drawing reaches the pixels before ours
+    gdiPending_ = false;
+  }
+  Touched(RasterPolyline(surface_.Pixels(), pts, count, PixelOf(penColor_), rop_ == kRopXorPen));
+  return true;
+}
+
+void DibCanvas::LineTo(int32_t x, int32_t y) {
+  Scope s(*this, Scope::kReads);  // the pen position and state stay ours meanwhile
+  const TPoint line[2] = {pos_, {x, y}};
+  if (Raster(line, 2))
+    pos_ = {x, y};
+  else
+    GdiCanvas::LineTo(x, y);
+}
+
+void DibCanvas::Polyline(const TPoint* pts, int32_t count) {
+  if (!pts || count < 2) return;
+  Scope s(*this, Scope::kReads);
+  if (!Raster(pts, count)) GdiCanvas::Polyline(pts, count);
 }
 
 }  // namespace kxw

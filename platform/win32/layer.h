@@ -13,7 +13,9 @@
 //   dialogs.h    FileDialog
 //   gdi.h        owning/borrowed GDI objects, DC scopes
 //   fonts.h      FontDesc, CreateFontFor with face substitutes
-//   canvas.h     GdiCanvas (ICanvas)
+//   raster.h     our line drawer: solid thin polylines into 32-bit pixels
+//   canvas.h     GdiCanvas (ICanvas), DibCanvas (the trace area's)
+//   dib.h        DibSurface: a DIB section kept with its memory DC
 //   events.h     Event<...>, DetachScope
 //   control.h    Control: the base of every window
 //   form.h       Form

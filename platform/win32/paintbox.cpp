@@ -53,10 +53,63 @@ bool MouseEvents::HandleMouse(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- PaintBox ----------------------------------------------------------------
 
+// The end of each drawing step (the canvas's last unlock) tells the box.
+class PaintBox::Surface : public DibSurface {
+ public:
+  explicit Surface(PaintBox& box) : box_(box) {}
+  void ReleaseDC(HDC, bool) override {
+    if (Changed()) box_.Drawn();
+  }
+
+ private:
+  PaintBox& box_;
+};
+
+PaintBox::PaintBox()
+    : surface_(std::make_unique<Surface>(*this)), canvas_(*surface_), showTimer_(kShowGapMs) {
+  showTimer_.OnTimer.Set([this] {
+    CanvasLock hold(&canvas_);
+    Show();
+  });
+}
+
+PaintBox::~PaintBox() {
+  DestroyHandle();
+  showTimer_.SetEnabled(false);
+}
+
 bool PaintBox::Create(Control& parent, const Bounds& b) {
-  if (!CreateHandle(&parent, {nullptr, 0, 0}, b)) return false;
-  source_.SetWindow(Handle());
-  return true;
+  {
+    CanvasLock hold(&canvas_);
+    surface_->Resize(b.width, b.height, Color());
+  }
+  return CreateHandle(&parent, {nullptr, 0, 0}, b);
+}
+
+bool PaintBox::ShowPending() {
+  CanvasLock hold(&canvas_);
+  return surface_->Changed();
+}
+
+void PaintBox::Drawn() {
+  if (GetTickCount() - lastShow_ >= kShowGapMs)
+    Show();
+  else
+    showTimer_.SetEnabled(true);
+}
+
+void PaintBox::Show() {
+  HWND wnd = Handle();
+  if (!wnd || !surface_->Changed()) return;
+  // GetDC does not wait for the window's thread.
+  WindowDC dc(wnd);
+  surface_->CopyChanged(dc.dc());
+  lastShow_ = GetTickCount();
+}
+
+void PaintBox::Resized() {
+  CanvasLock hold(&canvas_);
+  surface_->Resize(Control::Width(), Control::Height(), Color());
 }
 
 bool PaintBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
@@ -66,16 +119,13 @@ bool PaintBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
   }
   switch (msg) {
     case WM_ERASEBKGND:
-      if (!OnPaint) return false;  // the default fills with Color()
-      r = 1;
+      r = 1;  // the bitmap covers the whole area
       return true;
     case WM_PAINT: {
       PaintScope ps(Handle());
-      if (!OnPaint()) {
-        RECT rc;
-        GetClientRect(Handle(), &rc);
-        FillRect(ps.dc(), &rc, BackgroundBrush());
-      }
+      OnPaint();
+      CanvasLock hold(&canvas_);
+      surface_->CopyTo(ps.dc(), ps.area());
       r = 0;
       return true;
     }

@@ -2,7 +2,8 @@
 //
 // Contents:
 //   MouseEvents   the mouse events shared by the drawing areas
-//   PaintBox      a window drawn on directly through its canvas (trace area)
+//   PaintBox      a window showing a bitmap that its canvas draws on, shown as
+//                 it is drawn (trace area)
 //   Image         a window showing an off-screen bitmap that its canvas draws
 //                 on (value ruler)
 #pragma once
@@ -13,6 +14,8 @@
 #include "platform/ports.h"
 #include "platform/win32/canvas.h"
 #include "platform/win32/control.h"
+#include "platform/win32/dib.h"
+#include "platform/win32/timer.h"
 
 namespace kxw {
 
@@ -38,18 +41,29 @@ struct MouseEvents {
 
 HCURSOR CursorFor(TCursor c);
 
+// The canvas draws on a bitmap of the box's size, from any thread, and never
+// waits for the window's thread. What a drawing changed reaches the window
+// as one copy of the changed rectangle when the canvas is unlocked, unless
+// the last copy was less than kShowGapMs ago; then a one-shot timer on the
+// window's thread copies it, so a drawn pixel is shown within that gap (plus
+// the timer's delay while the window's thread is busy).
 class PaintBox : public Control, public IPaintBox, public MouseEvents {
  public:
-  PaintBox() : canvas_(source_) {}
+  static constexpr uint32_t kShowGapMs = 20;
+
+  PaintBox();
+  ~PaintBox() override;
   bool Create(Control& parent, const Bounds& b);
 
-  // The canvas draws through a DC of its own (GetDC), from any thread.
-  GdiCanvas& Canvas() { return canvas_; }
+  DibCanvas& Canvas() { return canvas_; }
 
   // void()  the area needs painting (window thread, between BeginPaint and
-  //         EndPaint; draw through Canvas()). Without a handler the area is
-  //         filled with Color().
+  //         EndPaint; draw through Canvas()). The bitmap is shown after it;
+  //         without a handler it is shown as it is.
   Event<> OnPaint;
+
+  // Drawn but not yet shown (any thread).
+  bool ShowPending();
 
   // IPaintBox
   int32_t Width() const override { return Control::Width(); }
@@ -58,10 +72,17 @@ class PaintBox : public Control, public IPaintBox, public MouseEvents {
 
  protected:
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void Resized() override;
 
  private:
-  WindowDcSource source_;
-  GdiCanvas canvas_;
+  class Surface;
+  void Drawn();  // canvas lock held: a drawing step changed the bitmap
+  void Show();   // canvas lock held: copies the change to the window
+
+  std::unique_ptr<Surface> surface_;
+  DibCanvas canvas_;
+  OneShotTimer showTimer_;
+  DWORD lastShow_ = 0;   // tick count of the last copy (canvas lock)
 };
 
 class Image : public Control, public IImage, public MouseEvents {

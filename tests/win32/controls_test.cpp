@@ -163,6 +163,49 @@ TEST_F(FormTest, LabelAndPaintBoxWorkFromAnotherThread) {
   EXPECT_EQ(label.Font().style, kFontBold);
 }
 
+// The trace area's canvas draws into memory; what it drew reaches the
+// window at the end of a drawing step, or within the show gap when the last
+// copy was just made, also when another thread drew. Repainting shows the
+// bitmap as it is.
+TEST_F(FormTest, PaintBoxShowsWhatItsCanvasDrewWithinTheShowGap) {
+  PaintBox box;
+  ASSERT_TRUE(box.Create(form, {0, 30, 200, 100}));
+  form.ShowForm();
+  ProcessMessages();
+  PumpFor(50);
+  auto onWindow = [&box](int x, int y) {
+    WindowDC dc(box.Handle());
+    return static_cast<TColor>(GetPixel(dc.dc(), x, y) & 0xFFFFFF);
+  };
+  EXPECT_TRUE(DoneWithoutWindowThread([&] {
+    box.Canvas().SetBrushColor(0x0000FF);
+    box.Canvas().FillRect({0, 0, 200, 100});
+  }));
+  EXPECT_EQ(onWindow(150, 50), 0x0000FFu);   // the first drawing is shown at once
+  EXPECT_FALSE(box.ShowPending());
+
+  for (int round = 0; round < 3; ++round) {
+    const TColor c = round % 2 ? 0x00FF00u : 0xFFFF00u;
+    std::thread feeder([&] {
+      CanvasLock hold(&box.Canvas());
+      box.Canvas().SetPenColor(c);
+      box.Canvas().SetPenWidth(0);
+      const TPoint line[] = {{10, 20 + round}, {190, 20 + round}};
+      box.Canvas().Polyline(line, 2);
+    });
+    feeder.join();
+    const DWORD drawn = GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return onWindow(100, 20 + round) == c; }, 1000)) << round;
+    EXPECT_LE(GetTickCount() - drawn, 50u) << round;
+    EXPECT_FALSE(box.ShowPending());
+  }
+
+  InvalidateRect(box.Handle(), nullptr, FALSE);
+  UpdateWindow(box.Handle());
+  EXPECT_EQ(onWindow(150, 50), 0x0000FFu);
+  EXPECT_EQ(onWindow(100, 21), 0x00FF00u);
+}
+
 TEST_F(FormTest, SpinButtonRepeatsWhileHeldAndStopsOnRelease) {
   SpinButton spin;
   ASSERT_TRUE(spin.Create(form, {10, 10, 23, 47}));
