@@ -29,8 +29,15 @@
 //   thread that holds no lock of this table (SlotLocksHeldByCaller), so its
 //   wait never blocks a worker that wants its data lock. A modal loop runs
 //   with the thread's data locks left (RunOutsideSlotLocks) and never under
-//   LibLock. Workers and getters hold one data lock at a time and wait for
-//   no thread while they hold it.
+//   LibLock; a menu item chosen under a lock runs once the lock is left.
+//   Workers and getters hold one data lock at a time and wait for no thread
+//   while they hold it.
+// - Crossing threads without waiting. The drawing clock and the other
+//   one-shot timers are armed from any thread by an atomic deadline that the
+//   window thread's running system timer reads; a stopped system timer is
+//   restarted by at most one posted message. The worker's sleep flag and the
+//   producer's published index are each followed by a full fence before the
+//   other side's value is read, so a wake-up is never lost.
 // - Lifetime. Every frame of the window thread that may pump (handlers and
 //   intake exports alike) counts as inside the window; a release that comes
 //   meanwhile waits for the last of them. After pumping, a frame tests that
