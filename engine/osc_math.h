@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 
-// Round to the nearest int32, ties to even; clamped; NaN gives 0.
+// Round to the nearest int32, ties to even; clamped; NaN gives 0. The range
+// test is two comparisons rather than fabs, and the conversion goes through
+// long (at least 32 bits), so both stay in SSE registers on a 32-bit build.
 inline int32_t OscRound(double v) {
-  if (std::fabs(v) < 2147483647.0) return static_cast<int32_t>(std::llrint(v));   // also false for NaN
+  if (v < 2147483647.0 && v > -2147483647.0) return static_cast<int32_t>(std::lrint(v));   // also false for NaN
   if (v > 0) return INT32_MAX;
   if (v < 0) return INT32_MIN;
   return 0;

@@ -26,9 +26,18 @@ void TDumpTrd::DumpCycle() {
   const int32_t k = f.FSlotNo;
   const int32_t cap = f.FDumpCapacity;
   auto next = [cap](int32_t i) { return i + 1 >= cap ? 0 : i + 1; };
-  auto empty = [&f] {
-    return f.FDumpReadIndex.load(std::memory_order_acquire) ==
-           f.FDumpWriteIndex.load(std::memory_order_acquire);
+  // The worker's own copies of both indices: where it left the read index,
+  // and its last look at the write index. The write index is read again only
+  // when the records up to the last look are taken, so the producer keeps
+  // its index's cache line while the ring is full of work. The write index
+  // only moves on, so an old look never shows a record that is not there.
+  int32_t taken = f.FDumpReadIndex.load(std::memory_order_relaxed);
+  int32_t published = f.FDumpWriteIndex.load(std::memory_order_acquire);
+  auto empty = [&f, &published] {
+    const int32_t r = f.FDumpReadIndex.load(std::memory_order_acquire);
+    if (r != published) return false;
+    published = f.FDumpWriteIndex.load(std::memory_order_acquire);
+    return r == published;
   };
 
   while (!thread_.StopRequested()) {
@@ -38,13 +47,17 @@ void TDumpTrd::DumpCycle() {
         // The slot was freed: the rest is dropped without taking its lock,
         // which a new scope in the slot may hold while it pumps this
         // window's release.
-        f.FDumpReadIndex.store(f.FDumpWriteIndex.load(std::memory_order_acquire), std::memory_order_release);
+        taken = published = f.FDumpWriteIndex.load(std::memory_order_acquire);
+        f.FDumpReadIndex.store(taken, std::memory_order_release);
         continue;
       }
       kxw::Guard data(*Slots.SlotDataLock[k]);
-      // The clearing export may have dropped the queue meanwhile.
+      // The clearing export may have dropped the queue meanwhile; it moves
+      // the read index to the write index of its time.
       const int32_t r = f.FDumpReadIndex.load(std::memory_order_relaxed);
-      if (r == f.FDumpWriteIndex.load(std::memory_order_acquire)) continue;
+      if (r != taken) published = f.FDumpWriteIndex.load(std::memory_order_acquire);
+      taken = r;
+      if (r == published) continue;
       if (SlotHolds(k, &f) && Slots.SlotActive[k]) {
         const TDumpSample rec = f.FDumpRing[r];
         TOscilloscope& R = f.FOsc;
@@ -57,10 +70,14 @@ void TDumpTrd::DumpCycle() {
           // The record counts as taken; the ring keeps draining.
         }
       }
-      f.FDumpReadIndex.store(next(r), std::memory_order_release);
+      taken = next(r);
+      f.FDumpReadIndex.store(taken, std::memory_order_release);
       continue;
     }
-    if (f.FQuickUpdatePending.exchange(false) && SlotHolds(k, &f)) {
+    // Looked at before it is cleared: the producer's thread writes the flag's
+    // cache line, and an exchange on every empty ring would take it away.
+    if (f.FQuickUpdatePending.load(std::memory_order_relaxed) && f.FQuickUpdatePending.exchange(false) &&
+        SlotHolds(k, &f)) {
       kxw::Guard data(*Slots.SlotDataLock[k]);
       if (SlotHolds(k, &f)) f.ScQuickUpDate();
     }
