@@ -1,9 +1,9 @@
 // Errors that reach the user: the message of an error that ends a handler
 // (a settings save that cannot write, for one) and the replay's and the
-// selection writer's failures. A message box runs a modal loop, and none may
-// run while the scope's data lock is held: other threads would wait for the
-// lock as long as the box is up. So a report made inside the lock waits until
-// the outermost handler has left it (HandlerScope).
+// selection writer's failures. A report made inside a handler is shown when
+// the outermost handler returns (HandlerScope), so that no modal loop runs in
+// the middle of a handler's work; like every modal loop, the box runs with
+// the thread's data locks left.
 #include <exception>
 #include <utility>
 
@@ -25,7 +25,7 @@ void TMain_Form::ReportCurrentError() {
 }
 
 void TMain_Form::ShowReportedErrors() {
-  if (reportedErrors_.empty() || DataLockHeldHere()) return;
+  if (reportedErrors_.empty()) return;
   std::vector<std::string> texts;
   texts.swap(reportedErrors_);
   // A window on its way out says nothing more.

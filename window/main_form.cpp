@@ -311,11 +311,6 @@ void TMain_Form::UnlockData() {
   if (SlotInRange(k) && Slots.SlotDataLock[k]) Slots.SlotDataLock[k]->Leave();
 }
 
-bool TMain_Form::DataLockHeldHere() const {
-  const int32_t k = FOsc.SlotNo;
-  return SlotInRange(k) && Slots.SlotDataLock[k] && Slots.SlotDataLock[k]->HeldByCaller();
-}
-
 bool TMain_Form::SlotActive() const {
   const int32_t k = FOsc.SlotNo;
   // A freed window reads no entry of its old slot.

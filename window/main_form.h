@@ -294,9 +294,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   }
 
   // --- Errors that reach the user (error_report.cpp) ----------------------
-  // Shows `text` in a message box, but never while this thread holds the
-  // data lock, so that no modal loop runs inside it: at once when it holds
-  // none, otherwise when the outermost handler has left the lock.
+  // Shows `text` in a message box: at once outside the window's handlers,
+  // otherwise when the outermost handler has returned.
   void ReportError(const std::string& text);
   // Inside a catch block: reports the message of the error being handled.
   void ReportCurrentError();
@@ -358,9 +357,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   bool Build();
   void ReleaseNow();
   static LRESULT CALLBACK ReleaseProc(HWND, UINT, WPARAM, LPARAM);
-  bool DataLockHeldHere() const;
   void ShowReportedErrors();
-  std::vector<std::string> reportedErrors_;   // waiting for the data lock to be left
+  std::vector<std::string> reportedErrors_;   // waiting for the outermost handler's end
 
   // The control wrappers by ControlId; each keeps the procedure it replaced.
   kxw::ProcWrapper wrappers_[kControlCount + 1];

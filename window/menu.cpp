@@ -76,14 +76,8 @@ void TMain_Form::PopSaveSetClick() {
 // The box waits for the menu to close.
 void TMain_Form::PopHelpClick() { Timer1.SetEnabled(true); }
 
-// The tick may come inside a pump that holds a lock; the box then waits for
-// a later tick.
 void TMain_Form::Timer1Timer() {
   Timer1.SetEnabled(false);
-  if (SlotLocksHeldByCaller()) {
-    Timer1.SetEnabled(true);
-    return;
-  }
   ShowMessage(ContactText().c_str());
 }
 
