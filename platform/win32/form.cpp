@@ -20,8 +20,7 @@ Form::~Form() {
   OnMouseWheelDown.Clear();
   OnMouseWheelUp.Clear();
   OnMessage.Clear();
-  if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
-  tip_ = nullptr;
+  DestroyToolTip();
   DestroyHandle();
 }
 
@@ -106,12 +105,21 @@ void Form::Close() {
   if (Created()) SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
+// The tooltip has no owner: under Wine a topmost window owned by the form
+// keeps the form itself from becoming topmost (the form is put just below
+// its owned popups, and below a topmost one it stays not topmost). So the
+// form destroys it itself.
 HWND Form::EnsureToolTip() {
   if (tip_ || !Created()) return tip_;
-  tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                         ModuleHandle(), nullptr);
+  tip_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr,
+                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, nullptr, nullptr, ModuleHandle(), nullptr);
   return tip_;
+}
+
+void Form::DestroyToolTip() {
+  if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
+  tip_ = nullptr;
 }
 
 bool Form::HandleWheel(WPARAM wp, LPARAM lp) {
@@ -167,6 +175,7 @@ bool Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r) {
     }
     case WM_DESTROY:
       OnDestroy();
+      DestroyToolTip();
       return false;
     default:
       return false;

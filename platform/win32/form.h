@@ -91,6 +91,7 @@ class Form : public Control {
   bool HandleWheel(WPARAM wp, LPARAM lp);
   HWND ToolTip() const { return tip_; }
   HWND EnsureToolTip();
+  void DestroyToolTip();
 
  protected:
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

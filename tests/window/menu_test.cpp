@@ -309,12 +309,37 @@ TEST_F(WindowMenu, StayOnTopThroughTheSystemPopupReachesTheWindowAndTheSave) {
   };
   f->FOsc.SelStart = f->FOsc.SelEnd = 0;
   f->BtnMenu.SetEnabled(true);
-  for (bool onTop : {true, false}) {
-    SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(kxw::PumpUntil([&] { return f->MenuItemOf(kStayTopItem).checked == onTop; }, 3000));
-    Pump(50);
-    EXPECT_EQ(f->Form.StayOnTop(), onTop);
-    f->RunInputAction(TMain_Form::InputAction::SaveSettings);
-    EXPECT_NE(ReadFile(iniPath).find(onTop ? "ScopeStayOnTop=1" : "ScopeStayOnTop=0"), std::string::npos);
+  // Shown hints give the window a tooltip window, which must not keep it
+  // from the top.
+  for (bool hints : {false, true}) {
+    if (hints) f->HintsItemClick();
+    for (bool onTop : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "hints " << hints << ", on top " << onTop);
+      SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+      ASSERT_TRUE(kxw::PumpUntil([&] { return f->MenuItemOf(kStayTopItem).checked == onTop; }, 3000));
+      Pump(50);
+      EXPECT_EQ(f->Form.StayOnTop(), onTop);
+      f->RunInputAction(TMain_Form::InputAction::SaveSettings);
+      EXPECT_NE(ReadFile(iniPath).find(onTop ? "ScopeStayOnTop=1" : "ScopeStayOnTop=0"), std::string::npos);
+    }
+  }
+}
+
+// The settings file's style is applied after its hints, whose tooltip window
+// the scope then owns.
+using WindowMenuSettings = ScopeTest;
+
+TEST_F(WindowMenuSettings, StayOnTopFromTheSettingsHoldsWithHintsShown) {
+  for (const char* hints : {"ScopeShowHints=0", "ScopeShowHints=1"}) {
+    SCOPED_TRACE(hints);
+    const std::string ini = Settings(std::string("ScopeStayOnTop=1\r\n") + hints + "\r\n");
+    const int32_t k = ScopeCreate(0, ini.c_str(), nullptr);
+    ASSERT_GT(k, 0);
+    ScopeShow(k);
+    Pump();
+    EXPECT_TRUE(Form(k).Form.StayOnTop());
+    EXPECT_TRUE(Form(k).MenuItemOf(kStayTopItem).checked);
+    ScopeDestroy(k);
+    Pump();
   }
 }
