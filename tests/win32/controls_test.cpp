@@ -263,6 +263,32 @@ TEST_F(FormTest, HintsRegisterWithTheFormsTooltip) {
   EXPECT_EQ(SendMessageA(form.ToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
+// The tooltip belongs to no window, so the form itself can be on top; it
+// still shows over the form on hover and goes with the form.
+TEST_F(FormTest, HintShowsOnHoverOverAFormOnTopAndGoesWithTheForm) {
+  BitButton b;
+  ASSERT_TRUE(b.Create(form, {10, 10, 60, 20}, "Trigger"));
+  b.SetHint("Change trigger mode");
+  b.SetShowHint(true);
+  form.ShowForm();
+  form.SetStayOnTop(true);
+  ProcessMessages();
+  EXPECT_TRUE(form.StayOnTop());
+  HWND tip = form.ToolTip();
+  ASSERT_NE(tip, nullptr);
+  RECT r;
+  GetWindowRect(b.Handle(), &r);
+  // The pointer is put over the button and its move delivered as the
+  // system would, so the test does not depend on pointer events reaching
+  // the virtual display.
+  SetCursorPos(r.left + 5, r.top + 5);
+  SendMessageA(b.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 5000));
+  EXPECT_TRUE(form.StayOnTop());
+  form.DestroyHandle();
+  EXPECT_FALSE(IsWindow(tip));
+}
+
 TEST_F(FormTest, BitButtonClicksEachPressAndCloseRunsTheHandler) {
   BitButton b;
   ASSERT_TRUE(b.Create(form, {10, 10, 60, 20}, "0"));
