@@ -309,10 +309,10 @@ TEST_F(WindowMenu, StayOnTopThroughTheSystemPopupReachesTheWindowAndTheSave) {
   };
   f->FOsc.SelStart = f->FOsc.SelEnd = 0;
   f->BtnMenu.SetEnabled(true);
-  // Shown hints give the window a tooltip window, which must not keep it
-  // from the top.
-  for (bool hints : {false, true}) {
-    if (hints) f->HintsItemClick();
+  // Hints, once shown, give the window a tooltip window for good, which must
+  // not keep it from the top.
+  for (const char* hints : {"never shown", "shown", "shown, then hidden"}) {
+    if (hints[0] == 's') f->HintsItemClick();
     for (bool onTop : {true, false}) {
       SCOPED_TRACE(testing::Message() << "hints " << hints << ", on top " << onTop);
       SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
