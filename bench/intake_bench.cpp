@@ -13,21 +13,10 @@
 #include "window/slot_table.h"
 #include "platform/win32/pump.h"
 #include "window/dump_worker.h"
+#include "bench/wall_clock.h"
 #include "window/main_form.h"
 
 namespace {
-
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t;
-}
 
 std::string SettingsFile(const char* lines) {
   char dir[MAX_PATH];
@@ -49,38 +38,38 @@ DumpResult DumpPath(int n, bool signalEvery) {
   TMain_Form& f = *Slots.SlotForms[k].load();
   kxw::PumpFor(50);
   std::atomic<bool> done{false};
-  LARGE_INTEGER t0 = Now(), t1{};
+  double t0 = WallSeconds(), t1 = 0;
   std::thread producer([&] {
     for (int i = 0; i < n; ++i) {
       const double v[3] = {std::sin(i * 0.01), 0.5, -0.5};
       ShowNext(k, v);
     }
-    t1 = Now();
+    t1 = WallSeconds();
     done = true;
   });
   kxw::PumpUntil([&] { return done.load() && f.FOsc.SerialCounter >= n; }, 600000);
-  LARGE_INTEGER t2 = Now();
+  const double t2 = WallSeconds();
   producer.join();
   ScopeDestroy(k);
   kxw::PumpFor(50);
   TDumpTrd::SignalEveryRecord = false;
-  return {n / Seconds(t0, t1), n / Seconds(t0, t2)};
+  return {n / (t1 - t0), n / (t2 - t0)};
 }
 
 double DirectPath(int n) {
   const int k = ScopeCreate(0, SettingsFile("ScopeInputDumpSize=0\r\n").c_str(), nullptr);
   ScopeShow(k);
   kxw::PumpFor(50);
-  LARGE_INTEGER t0 = Now();
+  const double t0 = WallSeconds();
   for (int i = 0; i < n; ++i) {
     const double v[3] = {std::sin(i * 0.01), 0.5, -0.5};
     ShowNext(k, v);
     if ((i & 4095) == 0) kxw::ProcessMessages();
   }
-  LARGE_INTEGER t1 = Now();
+  const double t1 = WallSeconds();
   ScopeDestroy(k);
   kxw::PumpFor(50);
-  return n / Seconds(t0, t1);
+  return n / (t1 - t0);
 }
 
 }  // namespace

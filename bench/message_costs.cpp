@@ -12,17 +12,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "bench/wall_clock.h"
 #include "platform/win32/lock.h"
 #include "platform/win32/win.h"
 
 namespace {
-
-double Now() {
-  LARGE_INTEGER t, f;
-  QueryPerformanceCounter(&t);
-  QueryPerformanceFrequency(&f);
-  return double(t.QuadPart) / double(f.QuadPart);
-}
 
 void EmptyPass() {
   MSG m;
@@ -35,9 +29,9 @@ void EmptyPass() {
 // Microseconds per empty pass over this thread's queue.
 double PassMicroseconds() {
   const int n = 5000;
-  const double t0 = Now();
+  const double t0 = WallSeconds();
   for (int i = 0; i < n; ++i) EmptyPass();
-  return (Now() - t0) * 1e6 / n;
+  return (WallSeconds() - t0) * 1e6 / n;
 }
 
 // Microseconds per WM_NULL sent from another thread to `window`, while this
@@ -47,9 +41,9 @@ double SendMicroseconds(HWND window) {
   std::atomic<bool> done{false};
   double elapsed = 0;
   std::thread sender([&] {
-    const double t0 = Now();
+    const double t0 = WallSeconds();
     for (int i = 0; i < n; ++i) SendMessageA(window, WM_NULL, 0, 0);
-    elapsed = Now() - t0;
+    elapsed = WallSeconds() - t0;
     done = true;
   });
   while (!done) {
@@ -63,12 +57,12 @@ double SendMicroseconds(HWND window) {
 double LockNanoseconds() {
   kxw::CriticalSection cs;
   const int n = 10000000;
-  const double t0 = Now();
+  const double t0 = WallSeconds();
   for (int i = 0; i < n; ++i) {
     cs.Enter();
     cs.Leave();
   }
-  return (Now() - t0) * 1e9 / n;
+  return (WallSeconds() - t0) * 1e9 / n;
 }
 
 }  // namespace

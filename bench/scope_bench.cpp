@@ -23,16 +23,10 @@
 #include "window/slot_table.h"
 #include "platform/win32/pump.h"
 #include "engine/osc.h"
+#include "bench/wall_clock.h"
 #include "window/main_form.h"
 
 namespace {
-
-double Now() {
-  LARGE_INTEGER t, f;
-  QueryPerformanceCounter(&t);
-  QueryPerformanceFrequency(&f);
-  return double(t.QuadPart) / double(f.QuadPart);
-}
 
 // Beam values in units; 50 units per 40 px cell draws them at the pixel
 // heights of a 1 px-per-unit plot of a 100-unit sine, a 100-unit sawtooth
@@ -147,11 +141,11 @@ int main(int argc, char** argv) {
   }
 
   long n = 0;
-  const double t0 = Now();
+  const double t0 = WallSeconds();
   if (!dump) {
     Signal sig;
     static double v[3 * kBlock];
-    while (Now() - t0 < seconds) {
+    while (WallSeconds() - t0 < seconds) {
       sig.Block(n, kBlock, v);
       for (int j = 0; j < kBlock; ++j, ++n) ShowNext(k, v + 3 * j);
       kxw::ProcessMessages();
@@ -162,7 +156,7 @@ int main(int argc, char** argv) {
       Signal sig;
       static double v[3 * kBlock];
       long i = 0;
-      while (Now() - t0 < seconds) {
+      while (WallSeconds() - t0 < seconds) {
         sig.Block(i, kBlock, v);
         for (int j = 0; j < kBlock; ++j, ++i) ShowNext(k, v + 3 * j);
       }
@@ -180,7 +174,7 @@ int main(int argc, char** argv) {
     f.FOsc.PlotCanvas = canvas;
   }
   kxw::PumpUntil([&] { return Drawn(f, k) && !f.OscPaintBox.ShowPending(); }, 10000);
-  const double elapsed = Now() - t0;
+  const double elapsed = WallSeconds() - t0;
   ScopeDestroy(k);
   kxw::PumpFor(50);
 
