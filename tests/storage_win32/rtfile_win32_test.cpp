@@ -10,6 +10,7 @@
 #include "storage/rtfile.h"
 #include "storage/scope_settings.h"
 #include "storage/win32/rtfile_win32.h"
+#include "tests/storage_win32/real_files.h"
 #include "tests/support/storage_fakes.h"
 
 namespace {
@@ -44,31 +45,6 @@ struct CountingFileSystem : IRTFileSystem {
   bool Replace(const char* from, const char* to) override { return real.Replace(from, to); }
   bool Remove(const char* path) override { return real.Remove(path); }
 };
-
-std::string TempDir() {
-  char buf[MAX_PATH + 1] = {};
-  DWORD n = GetTempPathA(sizeof buf, buf);
-  return std::string(buf, n);   // ends with "\"
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string content;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  char buf[4096];
-  DWORD n = 0;
-  while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) content.append(buf, n);
-  CloseHandle(h);
-  return content;
-}
-
-void WriteFileBytes(const std::string& path, const std::string& content) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  DWORD n = 0;
-  WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &n, nullptr);
-  CloseHandle(h);
-}
 
 struct Win32Fixture {
   CountingFileSystem fs;

@@ -11,25 +11,6 @@ namespace {
 
 using Action = TMain_Form::InputAction;
 
-// Holds the modifier keys in the thread's keyboard state for a scope, as
-// GetKeyState reports them to the key preview.
-class HeldKeys {
- public:
-  explicit HeldKeys(kxw::ShiftState s) {
-    BYTE k[256];
-    GetKeyboardState(k);
-    std::memcpy(saved_, k, sizeof k);
-    const struct { kxw::ShiftState bit; int vk; } kKeys[] = {
-        {kxw::kShift, VK_SHIFT}, {kxw::kCtrl, VK_CONTROL}, {kxw::kAlt, VK_MENU}};
-    for (const auto& m : kKeys) k[m.vk] = (s & m.bit) ? 0x80 : 0;
-    SetKeyboardState(k);
-  }
-  ~HeldKeys() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256];
-};
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -58,11 +39,7 @@ class InputMap : public ScopeTest {
 
   // A key pressed over a control of the panel (the form previews it), or
   // with the form itself focused, as after a click on the trace area.
-  void Key(int vk, kxw::ShiftState shift, HWND to = nullptr) {
-    HeldKeys held(shift);
-    const UINT msg = (shift & kxw::kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    SendMessageA(to ? to : f->ChkHex.Handle(), msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
-  }
+  void Key(int vk, kxw::ShiftState shift, HWND to = nullptr) { SendKey(to ? to : f->ChkHex.Handle(), vk, shift); }
 
   // The screen point that the wheel's client formula maps to client (x, y).
   POINT WheelPoint(int x, int y) const {

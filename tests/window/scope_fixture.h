@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,33 @@
 #include "platform/win32/modal.h"
 #include "platform/win32/pump.h"
 #include "window/main_form.h"
+
+// Holds the modifier keys in the thread's keyboard state for a scope, as
+// GetKeyState reports them to the key preview.
+class HeldKeys {
+ public:
+  explicit HeldKeys(kxw::ShiftState s) {
+    BYTE k[256];
+    GetKeyboardState(k);
+    std::memcpy(saved_, k, sizeof k);
+    const struct { kxw::ShiftState bit; int vk; } kKeys[] = {
+        {kxw::kShift, VK_SHIFT}, {kxw::kCtrl, VK_CONTROL}, {kxw::kAlt, VK_MENU}};
+    for (const auto& m : kKeys) k[m.vk] = (s & m.bit) ? 0x80 : 0;
+    SetKeyboardState(k);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+// A key pressed with these modifiers, sent to a window of this thread: a
+// control of the panel (the form previews its keys) or the form itself.
+inline void SendKey(HWND to, int vk, kxw::ShiftState shift) {
+  HeldKeys held(shift);
+  const UINT msg = (shift & kxw::kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  SendMessageA(to, msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
+}
 
 inline void OpenLibraryOnce() {
   static bool opened = (AtOpenLib(0) == 4);

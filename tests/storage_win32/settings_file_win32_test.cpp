@@ -1,0 +1,106 @@
+// The settings file on real files when other programs hold it open, and in
+// folders whose paths come close to the system's limit.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "storage/ini_file.h"
+#include "storage/scope_settings.h"
+#include "storage/win32/rtfile_win32.h"
+#include "tests/storage_win32/real_files.h"
+#include "tests/support/storage_fakes.h"
+
+namespace {
+
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A new empty folder whose path (without the closing "\") has `length`
+// characters, made below the temporary folder one level at a time; the
+// system's ANSI calls could not make the longer ones. Removed again with
+// what is left in it.
+class DeepFolder {
+ public:
+  explicit DeepFolder(size_t length) {
+    std::string at = TempDir() + "kx_deep_" + std::to_string(GetCurrentProcessId());
+    if (length == at.size() + 1) at += "x";   // no room for "\" and a name
+    levels_.push_back(at);
+    while (at.size() < length) {
+      const size_t room = length - at.size();
+      at += "\\" + std::string(room - 1 <= 100 ? room - 1 : 50, 'd');
+      levels_.push_back(at);
+    }
+    for (const std::string& l : levels_) CreateDirectoryW(Long(l).c_str(), nullptr);
+    path_ = at + "\\";
+  }
+  ~DeepFolder() {
+    for (const std::string& n : NamesIn(path_)) DeleteFileW(Long(path_ + n).c_str());
+    for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) RemoveDirectoryW(Long(*l).c_str());
+  }
+  const std::string& Path() const { return path_; }   // ends with "\"
+
+ private:
+  static std::wstring Long(const std::string& p) { return L"\\\\?\\" + Wide(p); }
+  std::vector<std::string> levels_;
+  std::string path_;
+};
+
+}  // namespace
+
+// Another program holds the settings file open for reading, as the C
+// run-time library's fopen(path, "r") does (sharing read and write, not
+// delete): the settings load from it, and a save writes it in place.
+TEST(SettingsFileWin32, AFileHeldOpenByAnotherProgramLoadsAndSaves) {
+  DeepFolder folder(TempDir().size() + 30);
+  const std::string path = folder.Path() + "held.ini";
+  const std::string before = "[Other]\r\nx=1\r\n[Oscilloscope]\r\nGridCellPixelsSize=77\r\n";
+  WriteFileBytes(path, before);
+  FILE* held = std::fopen(path.c_str(), "r");
+  ASSERT_NE(held, nullptr);
+  SettingsFixture f;
+  f.W.FIniFileName = path;
+  LoadScopeSettings(f.W, f.win, Win32FileSystem());
+  EXPECT_EQ(f.R.GridCellPixelsSize, 77);
+  f.R.GridCellPixelsSize = 88;
+  EXPECT_NO_THROW(SaveScopeSettings(f.W, f.win, Win32FileSystem()));
+  const std::string after = ReadFileBytes(path);
+  EXPECT_EQ(after.rfind("[Other]\r\nx=1\r\n[Oscilloscope]\r\n", 0), 0u);
+  EXPECT_NE(after.find("GridCellPixelsSize=88\r\n"), std::string::npos);
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"held.ini"});
+  std::fclose(held);
+}
+
+// Whatever the folder's length, a path the system takes saves and loads
+// again, and no save leaves a file beside the settings file; a path longer
+// than the system takes loads as no file and its save fails.
+TEST(SettingsFileWin32, FoldersUpToTheSystemsLimitSave) {
+  const struct { size_t pathLength; bool taken; } cases[] = {
+      {200, true}, {240, true}, {247, true}, {252, true}, {256, true}, {259, true}, {264, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pathLength);
+    const std::string name = "s.ini";
+    DeepFolder folder(c.pathLength - name.size() - 1);
+    const std::string path = folder.Path() + name;
+    ASSERT_EQ(path.size(), c.pathLength);
+    SettingsFixture saver;
+    saver.W.FIniFileName = path;
+    LoadScopeSettings(saver.W, saver.win, Win32FileSystem());
+    saver.R.GridCellPixelsSize = 66;
+    for (int save = 0; save < 2; ++save) {   // a new file, then one replaced
+      if (c.taken) {
+        EXPECT_NO_THROW(SaveScopeSettings(saver.W, saver.win, Win32FileSystem()));
+      } else {
+        EXPECT_THROW(SaveScopeSettings(saver.W, saver.win, Win32FileSystem()), EIniWriteError);
+      }
+      EXPECT_EQ(NamesIn(folder.Path()), c.taken ? std::vector<std::string>{name} : std::vector<std::string>{});
+    }
+    SettingsFixture loader;
+    loader.W.FIniFileName = path;
+    LoadScopeSettings(loader.W, loader.win, Win32FileSystem());
+    EXPECT_EQ(loader.R.GridCellPixelsSize, c.taken ? 66 : 40);
+  }
+}
