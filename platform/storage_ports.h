@@ -4,9 +4,11 @@
 //
 // Contents:
 //   TFileHandle, TPathKind       an open file; what a path names
+//   TPathLock, TReplaced         a path's exclusion; how a replacement ended
 //   IRTFileSystem                the file, directory and disk-geometry calls of
 //                                T_RTFile, and the whole-file calls of the
 //                                settings file
+//   NoFileSystem                 nothing exists, nothing can be written
 //   TFontSpec, TWindowPlacement  the ruler font and the window's placement, as values
 //   ISettingsWindow              what the settings read and write of the window itself
 #pragma once
@@ -27,6 +29,12 @@ using TFileHandle = void*;
 // What a path names. Other: a folder, a device, or a path that cannot be
 // examined; loading takes it as a missing file and saving as an unwritable one.
 enum class TPathKind : uint8_t { Missing, File, Other };
+
+// A path's exclusion while held; nullptr means none.
+using TPathLock = void*;
+
+// How a replacement by a new file ended.
+enum class TReplaced : uint8_t { Done, Held, Failed };
 
 // The calls T_RTFile and the settings file make, with the Win32 meaning of each.
 class IRTFileSystem {
@@ -52,16 +60,60 @@ class IRTFileSystem {
   // `count` bytes at its end; false when any step fails.
   virtual bool AppendTail(const char* path, const void* data, uint32_t count) = 0;
 
-  // --- A whole file replaced in one step (the settings file) ---
+  // --- The settings file: read whole and replaced whole, one user at a time ---
+  // Keeps every other load and save of the file at `path`, by any thread of
+  // any process of this library, from running until ReleasePath: one
+  // exclusion for each file, whatever the path's case or form. Waits a few
+  // seconds at most; nullptr when it could not be had in that time.
+  virtual TPathLock AcquirePath(const char* path) = 0;
+  virtual void ReleasePath(TPathLock lock) = 0;
   virtual TPathKind Examine(const char* path) = 0;
+  // Opens an existing file for reading through the cache, sharing read,
+  // write and delete, so that neither this reader nor another program's
+  // handle keeps the other out.
+  virtual TFileHandle OpenShared(const char* path) = 0;
   // Creates a new empty file for writing in the folder of `path`, whose
-  // writes go through to the disk, and gives its name; nullptr on failure.
-  virtual TFileHandle CreateBeside(const char* path, std::string& tempPath) = 0;
+  // writes go through to the disk, named after `path` with a tail that is
+  // given back; any path the system takes for `path` has room for it.
+  virtual TFileHandle CreateBeside(const char* path, std::string& tail) = 0;
   // Puts what the system still holds of the file's data on the disk.
   virtual bool Flush(TFileHandle h) = 0;
-  // Renames `from` to `to` in one step, replacing an existing file `to`.
-  virtual bool Replace(const char* from, const char* to) = 0;
-  virtual bool Remove(const char* path) = 0;
+  // Renames the file made beside `path` with `tail` over `path` in one step.
+  // Held: refused because another handle holds `path` open.
+  virtual TReplaced ReplaceByBeside(const char* path, const std::string& tail) = 0;
+  virtual bool RemoveBeside(const char* path, const std::string& tail) = 0;
+  // Opens the existing file at `path` for writing over its content in
+  // place, sharing read and write with the handles that hold it open.
+  virtual TFileHandle OpenInPlace(const char* path) = 0;
+  // Moves to the start of the file; ends the file where the last write did.
+  virtual bool Rewind(TFileHandle h) = 0;
+  virtual bool EndHere(TFileHandle h) = 0;
+};
+
+// No file system: nothing exists, nothing can be written. The default until
+// the platform installs its own, and a base for stand-ins that need only a
+// few of the calls.
+class NoFileSystem : public IRTFileSystem {
+ public:
+  uint32_t CurrentDirectory(uint32_t, char*) override { return 0; }
+  bool DiskGeometry(const char*, uint32_t&, uint32_t&, uint32_t&, uint32_t&) override { return false; }
+  TFileHandle OpenRead(const char*) override { return nullptr; }
+  TFileHandle CreateWrite(const char*, bool) override { return nullptr; }
+  bool Read(TFileHandle, void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
+  bool Write(TFileHandle, const void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
+  bool Close(TFileHandle) override { return false; }
+  bool AppendTail(const char*, const void*, uint32_t) override { return false; }
+  TPathLock AcquirePath(const char*) override { return nullptr; }
+  void ReleasePath(TPathLock) override {}
+  TPathKind Examine(const char*) override { return TPathKind::Missing; }
+  TFileHandle OpenShared(const char*) override { return nullptr; }
+  TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
+  bool Flush(TFileHandle) override { return false; }
+  TReplaced ReplaceByBeside(const char*, const std::string&) override { return TReplaced::Failed; }
+  bool RemoveBeside(const char*, const std::string&) override { return false; }
+  TFileHandle OpenInPlace(const char*) override { return nullptr; }
+  bool Rewind(TFileHandle) override { return false; }
+  bool EndHere(TFileHandle) override { return false; }
 };
 
 // ---------------------------------------------------------------------------

@@ -152,8 +152,6 @@ class ChunkWriter {
     Send();
     return ok_;
   }
-
- private:
   void Put(std::string_view s) {
     while (!s.empty() && ok_) {
       const size_t n = std::min<size_t>(s.size(), kChunk - buf_.size());
@@ -162,6 +160,8 @@ class ChunkWriter {
       if (buf_.size() == kChunk) Send();
     }
   }
+
+ private:
   void Send() {
     if (!ok_ || buf_.empty()) return;
     uint32_t done = 0;
@@ -175,26 +175,24 @@ class ChunkWriter {
   bool ok_ = true;
 };
 
-// No file system: nothing exists, nothing can be written.
-class NoFileSystem : public IRTFileSystem {
- public:
-  uint32_t CurrentDirectory(uint32_t, char*) override { return 0; }
-  bool DiskGeometry(const char*, uint32_t&, uint32_t&, uint32_t&, uint32_t&) override { return false; }
-  TFileHandle OpenRead(const char*) override { return nullptr; }
-  TFileHandle CreateWrite(const char*, bool) override { return nullptr; }
-  bool Read(TFileHandle, void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
-  bool Write(TFileHandle, const void*, uint32_t, uint32_t& done) override { return (done = 0), false; }
-  bool Close(TFileHandle) override { return false; }
-  bool AppendTail(const char*, const void*, uint32_t) override { return false; }
-  TPathKind Examine(const char*) override { return TPathKind::Missing; }
-  TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
-  bool Flush(TFileHandle) override { return false; }
-  bool Replace(const char*, const char*) override { return false; }
-  bool Remove(const char*) override { return false; }
-};
-
 NoFileSystem gNoFileSystem;
 std::atomic<IRTFileSystem*> gSettingsFileSystem{&gNoFileSystem};
+
+// The path's exclusion for a scope.
+class PathExclusion {
+ public:
+  PathExclusion(IRTFileSystem& fs, const std::string& path) : fs_(fs), lock_(fs.AcquirePath(path.c_str())) {}
+  ~PathExclusion() {
+    if (lock_) fs_.ReleasePath(lock_);
+  }
+  PathExclusion(const PathExclusion&) = delete;
+  PathExclusion& operator=(const PathExclusion&) = delete;
+  bool Held() const { return lock_ != nullptr; }
+
+ private:
+  IRTFileSystem& fs_;
+  TPathLock lock_;
+};
 
 }  // namespace
 
@@ -279,14 +277,22 @@ TIniFile::~TIniFile() = default;
 
 void TIniFile::Load() {
   if (source_ != Source::NotYet) return;
+  // Without the exclusion (another user kept it too long) the file is read
+  // all the same: loading cannot fail, and saves replace the file whole.
+  const PathExclusion exclusive(fs_, path_);
+  ReadContent();
+}
+
+void TIniFile::ReadContent() {
   content_ = std::make_unique<Content>();
+  replacedSinceRead_ = false;
   const TPathKind kind = fs_.Examine(path_.c_str());
   if (kind != TPathKind::File) {
     // A folder or a device reads as no file but is never written over.
     source_ = kind == TPathKind::Missing ? Source::Missing : Source::Unreadable;
     return;
   }
-  TFileHandle h = fs_.OpenRead(path_.c_str());
+  TFileHandle h = fs_.OpenShared(path_.c_str());
   if (!h) {
     source_ = Source::Unreadable;
     return;
@@ -342,15 +348,18 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-  Load();
   Write w{OneLine(section), OneLine(key), {}};
   w.line = w.key + "=" + OneLine(value);
   writes_.push_back(std::move(w));
 }
 
 void TIniFile::UpdateFile() {
-  Load();
   if (committed_ == writes_.size()) return;
+  // The file is read again, merged and replaced as one step: other saves,
+  // of other sections, may have replaced it since it was read for loading.
+  const PathExclusion exclusive(fs_, path_);
+  if (!exclusive.Held()) throw EIniWriteError(path_);
+  ReadContent();
   if (source_ == Source::Unreadable) throw EIniWriteError(path_);
   if (Commit(writes_.size())) {
     committed_ = writes_.size();
@@ -363,6 +372,43 @@ void TIniFile::UpdateFile() {
 }
 
 bool TIniFile::Commit(size_t count) {
+  if (fs_.Examine(path_.c_str()) == TPathKind::Other) return false;
+  std::string tail;
+  TFileHandle h = fs_.CreateBeside(path_.c_str(), tail);
+  if (!h) return false;
+  bool ok = WriteMerged(h, count);
+  ok = ok && fs_.Flush(h);
+  ok = fs_.Close(h) && ok;
+  const TReplaced replaced = ok ? fs_.ReplaceByBeside(path_.c_str(), tail) : TReplaced::Failed;
+  if (replaced != TReplaced::Done) fs_.RemoveBeside(path_.c_str(), tail);
+  if (replaced == TReplaced::Held) return CommitInPlace(count);
+  if (replaced == TReplaced::Done) replacedSinceRead_ = true;
+  return replaced == TReplaced::Done;
+}
+
+bool TIniFile::CommitInPlace(size_t count) {
+  TFileHandle h = fs_.OpenInPlace(path_.c_str());
+  if (!h) return false;
+  bool ok = WriteMerged(h, count) && fs_.EndHere(h) && fs_.Flush(h);
+  if (!ok) {
+    // What the file held before goes back: as read, or with the writes
+    // that reached it since.
+    bool back = fs_.Rewind(h);
+    if (replacedSinceRead_) {
+      back = back && WriteMerged(h, committed_);
+    } else {
+      ChunkWriter out(fs_, h);
+      out.Put(content_->text);
+      back = back && out.Finish();
+    }
+    back = back && fs_.EndHere(h) && fs_.Flush(h);
+  }
+  ok = fs_.Close(h) && ok;
+  if (ok) replacedSinceRead_ = true;
+  return ok;
+}
+
+bool TIniFile::WriteMerged(TFileHandle h, size_t count) {
   Content& c = *content_;
   // Where each write goes: over a key line of the file, at the end of a
   // section of the file, or into a section that is new. A key written
@@ -410,10 +456,6 @@ bool TIniFile::Commit(size_t count) {
   });
   auto lineOf = [&](const Placed& p) -> const std::string& { return *lines[p.key]; };
 
-  if (fs_.Examine(path_.c_str()) == TPathKind::Other) return false;
-  std::string temp;
-  TFileHandle h = fs_.CreateBeside(path_.c_str(), temp);
-  if (!h) return false;
   ChunkWriter out(fs_, h);
   size_t p = 0;
   for (size_t at = 0, next = 0;; at = next) {
@@ -430,10 +472,5 @@ bool TIniFile::Commit(size_t count) {
     out.Line("[" + *n.name + "]");
     for (size_t key : n.keys) out.Line(*lines[key]);
   }
-  bool ok = out.Finish();
-  ok = ok && fs_.Flush(h);
-  ok = fs_.Close(h) && ok;
-  ok = ok && fs_.Replace(temp.c_str(), path_.c_str());
-  if (!ok) fs_.Remove(temp.c_str());
-  return ok;
+  return out.Finish();
 }

@@ -14,12 +14,19 @@
 // with ";" or "#" are comments; of duplicate keys the first wins, and a
 // section named twice reads as one.
 //
-// Only a regular file is read. The file is read once, into one buffer, with
-// an index of its distinct sections and keys by hashed name, so a file of
-// any shape costs little more than its size. Writes are kept in memory;
-// UpdateFile puts them into the file with one atomic update: a temporary
-// file in the same folder, written, flushed, then renamed over the file. A
-// failure at any step leaves the previous file whole.
+// Only a regular file is read, into one buffer, with an index of its
+// distinct sections and keys by hashed name, so a file of any shape costs
+// little more than its size. It is opened sharing read, write and delete,
+// and read under the path's exclusion (IRTFileSystem::AcquirePath), which
+// every reader and writer of the file in any process of this library takes:
+// the first read of the keys reads it once. Writes are kept in memory;
+// UpdateFile, under the exclusion as one step, reads the file again, merges
+// the writes into what it holds then (another writer's sections stay) and
+// replaces it: a new file beside it, written, flushed, then renamed over it.
+// A failure at any step leaves the previous file whole. When another
+// program holds the file open so that it cannot be replaced, the content is
+// written over in place, and should that fail the previous content goes
+// back.
 #pragma once
 
 #include <cstdint>
@@ -63,14 +70,15 @@ class TIniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
   // As ReadInteger, non-zero is true.
   bool ReadBool(const std::string& section, const std::string& key, bool def);
-  // Kept in memory until UpdateFile; reads see it at once.
+  // Kept in memory until UpdateFile, reading no file; reads see it at once.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   // Puts the writes not yet in the file into it, in one update. Should that
   // fail, the keys go in one update each, in the order written, until one
   // fails: then EIniWriteError, with the keys before it in the file and no
   // later one, as if each write had gone to the file at once. A file that
   // exists but could not be read, and a path that names no regular file,
-  // are never written: EIniWriteError at once.
+  // are never written: EIniWriteError at once, as when the path's exclusion
+  // could not be had.
   void UpdateFile();
 
  private:
@@ -78,9 +86,16 @@ class TIniFile {
   struct Write {
     std::string section, key, line;
   };
+  // The file's content at the first read.
   void Load();
+  // The file's content as it is now, into content_ and source_.
+  void ReadContent();
   // Replaces the file by its content with the first `count` writes.
   bool Commit(size_t count);
+  // The same, written over the file in place.
+  bool CommitInPlace(size_t count);
+  // The content with the first `count` writes merged in, to `h`.
+  bool WriteMerged(TFileHandle h, size_t count);
 
   std::string path_;
   IRTFileSystem& fs_;
@@ -88,4 +103,5 @@ class TIniFile {
   std::unique_ptr<Content> content_;
   std::vector<Write> writes_;
   size_t committed_ = 0;   // writes already in the file
+  bool replacedSinceRead_ = false;   // the file no longer holds content_ as read
 };

@@ -1,6 +1,7 @@
 // The INI engine on any bytes: reading never fails, a write reads back and
-// changes no other section, a failed update leaves the file as it was; and a
-// scope's settings load from any file with every value inside its limits.
+// changes no other section, whether it replaces the file or is written in
+// place, a failed update leaves the file as it was; and a scope's settings
+// load from any file with every value inside its limits.
 // A byte 0x01 followed by a byte c stands for kRun bytes c (twice at most,
 // to keep runs quick), so that lines past the longest value kept come up;
 // the seeds bring keys repeated in one section.
@@ -35,9 +36,16 @@ void CheckEngine(const std::string& content, uint8_t pick) {
   const int ws = pick % 4, wk = (pick / 4) % 5;
   const std::string value = "v" + std::to_string(pick);
   ini.WriteString(kSections[ws], kKeys[wk], value);
+  // Held open by another program, the file is written in place.
+  const bool held = pick & 0x40;
+  if (held) fs.heldOpen.insert("f");
   if (pick & 0x80) {
     // Every update fails: the file stays byte for byte.
-    fs.failReplace = true;
+    if (held) {
+      fs.heldLockedFrom = 0;
+    } else {
+      fs.failReplace = true;
+    }
     bool raised = false;
     try {
       ini.UpdateFile();

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct MemoryFileSystem : IRTFileSystem {
+struct MemoryFileSystem : NoFileSystem {
   std::string content;
   size_t pos = 0;
   uint32_t sector = 512;
@@ -39,11 +39,6 @@ struct MemoryFileSystem : IRTFileSystem {
   bool Write(TFileHandle, const void*, uint32_t, uint32_t&) override { return false; }
   bool Close(TFileHandle) override { return true; }
   bool AppendTail(const char*, const void*, uint32_t) override { return false; }
-  TPathKind Examine(const char*) override { return TPathKind::File; }
-  TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
-  bool Flush(TFileHandle) override { return false; }
-  bool Replace(const char*, const char*) override { return false; }
-  bool Remove(const char*) override { return false; }
 };
 
 std::vector<std::string> ReadLines(const std::string& content, uint32_t sector) {

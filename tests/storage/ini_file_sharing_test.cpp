@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "storage/ini_file.h"
@@ -55,4 +56,79 @@ TEST(IniFileSharing, ThreeScopesSavingOneFileKeepTheirOwnSections) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(check.ReadString(std::string("Oscilloscope_") + suffixes[i], "GridCellPixelsSize", ""),
               std::to_string(20 + i));
+}
+
+// Every read of the file and every replacement happens inside the path's
+// exclusion, which is left again; a save that cannot have it writes
+// nothing and says so, while a load reads the file all the same.
+TEST(IniFileSharing, ReadsAndReplacementsHappenInsideThePathsExclusion) {
+  FakeFileSystem fs;
+  fs.files[kPath] = "[A]\r\nk=0\r\n";
+  {
+    TIniFile ini(kPath, fs);
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "0");
+    ini.WriteString("A", "k", "1");
+    ini.UpdateFile();
+    fs.heldOpen.insert(kPath);   // the in-place write too
+    ini.WriteString("A", "k", "2");
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(fs.files[kPath], "[A]\r\nk=2\r\n");
+  EXPECT_EQ(fs.unexcluded, 0);
+  EXPECT_EQ(fs.exclusions, 0);
+
+  fs.failAcquire = true;
+  TIniFile ini(kPath, fs);
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "2");
+  ini.WriteString("A", "k", "3");
+  EXPECT_THROW(ini.UpdateFile(), EIniWriteError);
+  EXPECT_EQ(fs.files[kPath], "[A]\r\nk=2\r\n");
+}
+
+// Another program holds the file open, so it cannot be replaced: the new
+// content is written over it in place. When that fails, the content it had
+// is put back byte for byte and the save says so; nothing is left beside it.
+TEST(IniFileSharing, AFileHeldOpenIsWrittenInPlaceOrPutBack) {
+  // LF line ends and no final one: a rewrite would change them.
+  const std::string before = "[B]\nk=1\n[A]\nk=0";
+  struct { const char* name; std::function<void(FakeFileSystem&)> fault; bool saved; } cases[] = {
+      {"no fault", [](FakeFileSystem&) {}, true},
+      {"a write fails once", [](FakeFileSystem& fs) { fs.failWriteAt = 1; }, true},
+      {"its holder locked it past the old content", [&](FakeFileSystem& fs) { fs.heldLockedFrom = before.size(); },
+       false},
+      {"it cannot be opened for writing", [](FakeFileSystem& fs) { fs.readOnly.insert(kPath); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem fs;
+    fs.files[kPath] = before;
+    fs.heldOpen.insert(kPath);
+    c.fault(fs);
+    TIniFile ini(kPath, fs);
+    ini.WriteString("A", "k", "22");
+    ini.WriteString("A", "j", "33");
+    if (c.saved) {
+      EXPECT_NO_THROW(ini.UpdateFile());
+      EXPECT_EQ(fs.files[kPath], "[B]\r\nk=1\r\n[A]\r\nk=22\r\nj=33\r\n");
+    } else {
+      EXPECT_THROW(ini.UpdateFile(), EIniWriteError);
+      EXPECT_TRUE(fs.files[kPath] == before) << fs.files[kPath];
+    }
+    EXPECT_EQ(fs.files.size(), 1u);
+  }
+}
+
+// Keys that reached the held file one update at a time before a later one
+// failed stay, and only the failing one is undone.
+TEST(IniFileSharing, AFailedInPlaceKeyUndoesOnlyItself) {
+  FakeFileSystem fs;
+  fs.files[kPath] = "[A]\r\nk=0\r\n";
+  fs.heldOpen.insert(kPath);
+  fs.heldLockedFrom = 12;   // "[A]\r\nk=1\r\n" fits, with "j=2\r\n" it does not
+  TIniFile ini(kPath, fs);
+  ini.WriteString("A", "k", "1");
+  ini.WriteString("A", "j", "2");
+  EXPECT_THROW(ini.UpdateFile(), EIniWriteError);
+  EXPECT_EQ(fs.files[kPath], "[A]\r\nk=1\r\n");
+  EXPECT_EQ(fs.files.size(), 1u);
 }

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The real calls, with each handle write and tail counted.
-struct CountingFileSystem : IRTFileSystem {
+// The real calls of T_RTFile, with each handle write and tail counted.
+struct CountingFileSystem : NoFileSystem {
   IRTFileSystem& real = Win32FileSystem();
   std::vector<uint32_t> writes, tails;
   uint32_t CurrentDirectory(uint32_t len, char* buf) override { return real.CurrentDirectory(len, buf); }
@@ -39,11 +39,6 @@ struct CountingFileSystem : IRTFileSystem {
     tails.push_back(n);
     return real.AppendTail(path, data, n);
   }
-  TPathKind Examine(const char* path) override { return real.Examine(path); }
-  TFileHandle CreateBeside(const char* path, std::string& temp) override { return real.CreateBeside(path, temp); }
-  bool Flush(TFileHandle h) override { return real.Flush(h); }
-  bool Replace(const char* from, const char* to) override { return real.Replace(from, to); }
-  bool Remove(const char* path) override { return real.Remove(path); }
 };
 
 struct Win32Fixture {
@@ -161,7 +156,7 @@ TEST(ScopeSettingsWin32, UnwritableTargetsRaise) {
   }
   RemoveDirectoryA(folder.c_str());
   WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((dir + "kxs*.tmp").c_str(), &found);
+  HANDLE h = FindFirstFileA((dir + "*.~kx*").c_str(), &found);
   EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
   if (h != INVALID_HANDLE_VALUE) FindClose(h);
 }

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/ini_file.h"
@@ -103,4 +105,116 @@ TEST(SettingsFileWin32, FoldersUpToTheSystemsLimitSave) {
     LoadScopeSettings(loader.W, loader.win, Win32FileSystem());
     EXPECT_EQ(loader.R.GridCellPixelsSize, c.taken ? 66 : 40);
   }
+}
+
+namespace {
+
+// Takes the path's exclusion on a thread of its own; Wait tells whether it
+// was had within `ms`.
+class OtherUser {
+ public:
+  explicit OtherUser(const std::string& path)
+      : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this, path] {
+          TPathLock lock = Win32FileSystem().AcquirePath(path.c_str());
+          had_ = lock != nullptr;
+          SetEvent(done_);
+          if (lock) Win32FileSystem().ReleasePath(lock);
+        }) {}
+  ~OtherUser() {
+    thread_.join();
+    CloseHandle(done_);
+  }
+  bool Had(DWORD ms) { return WaitForSingleObject(done_, ms) == WAIT_OBJECT_0 && had_; }
+
+ private:
+  HANDLE done_;
+  bool had_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+// One exclusion for each file, whatever the case or the form of its path:
+// while it is held, a user of the same file waits and a user of another
+// file does not.
+TEST(SettingsFileWin32, OneExclusionForEachFileWhateverThePathsForm) {
+  const std::string dir = TempDir();
+  const std::string path = dir + "kx_exclusion.ini";
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, current);
+  SetCurrentDirectoryA(dir.c_str());
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  std::string slashes = path;
+  for (char& c : slashes) c = c == '\\' ? '/' : c;
+  for (const std::string& same : {upper, slashes, dir + "kx_sub\\..\\kx_exclusion.ini", std::string("KX_Exclusion.INI")}) {
+    SCOPED_TRACE(same);
+    TPathLock held = Win32FileSystem().AcquirePath(path.c_str());
+    ASSERT_NE(held, nullptr);
+    OtherUser other(same);
+    EXPECT_FALSE(other.Had(150));
+    Win32FileSystem().ReleasePath(held);
+    EXPECT_TRUE(other.Had(2000));
+  }
+  TPathLock held = Win32FileSystem().AcquirePath(path.c_str());
+  OtherUser elsewhere(dir + "kx_exclusion2.ini");
+  EXPECT_TRUE(elsewhere.Had(2000));
+  Win32FileSystem().ReleasePath(held);
+  SetCurrentDirectoryA(current);
+}
+
+// Another process of this library holding the exclusion: this one waits for
+// it. The other process is this program again, running the next test.
+TEST(SettingsFileWin32, TheExclusionReachesOtherProcesses) {
+  const std::string path = TempDir() + "kx_exclusion_shared.ini";
+  const std::string ready = "kx_exclusion_ready_" + std::to_string(GetCurrentProcessId());
+  HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" --gtest_filter=SettingsFileWin32.HeldByThisProcessForAnother";
+  SetEnvironmentVariableA("KX_HOLD_PATH", path.c_str());
+  SetEnvironmentVariableA("KX_HOLD_READY", ready.c_str());
+  // Its report is of no interest here: it goes nowhere.
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE nowhere = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = nowhere;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(nowhere);
+  SetEnvironmentVariableA("KX_HOLD_PATH", nullptr);
+  SetEnvironmentVariableA("KX_HOLD_READY", nullptr);
+  ASSERT_EQ(WaitForSingleObject(readyEvent, 20000), WAIT_OBJECT_0);
+  const DWORD from = GetTickCount();
+  TPathLock lock = Win32FileSystem().AcquirePath(path.c_str());
+  const DWORD waited = GetTickCount() - from;
+  EXPECT_NE(lock, nullptr);
+  if (lock) Win32FileSystem().ReleasePath(lock);
+  EXPECT_GE(waited, 300u);
+  WaitForSingleObject(pi.hProcess, 20000);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  CloseHandle(readyEvent);
+}
+
+// The other process's part of the test before: holds the exclusion for half
+// a second once it is had. Skipped when run on its own.
+TEST(SettingsFileWin32, HeldByThisProcessForAnother) {
+  char path[MAX_PATH], ready[MAX_PATH];
+  if (!GetEnvironmentVariableA("KX_HOLD_PATH", path, MAX_PATH) ||
+      !GetEnvironmentVariableA("KX_HOLD_READY", ready, MAX_PATH))
+    GTEST_SKIP() << "run by TheExclusionReachesOtherProcesses";
+  TPathLock lock = Win32FileSystem().AcquirePath(path);
+  ASSERT_NE(lock, nullptr);
+  HANDLE readyEvent = OpenEventA(EVENT_MODIFY_STATE, FALSE, ready);
+  ASSERT_NE(readyEvent, nullptr);
+  SetEvent(readyEvent);
+  CloseHandle(readyEvent);
+  Sleep(500);
+  Win32FileSystem().ReleasePath(lock);
 }

@@ -31,7 +31,10 @@ struct FakeFileSystem : IRTFileSystem {
   std::set<std::string> missingFolders;     // no file can be created in these
   std::set<std::string> unreadable;         // exist, but opening them fails
   std::set<std::string> readOnly;           // cannot be replaced
+  std::set<std::string> heldOpen;           // another program holds them open, sharing read and write
+  size_t heldLockedFrom = SIZE_MAX;         // ... and has locked them from this byte on
   bool failCreateBeside = false, failFlush = false, failReplace = false;
+  bool failAcquire = false;                 // the path's exclusion is not had in time
   size_t diskQuota = SIZE_MAX;              // no file grows beyond this (a full disk)
 
   // What happened.
@@ -42,6 +45,8 @@ struct FakeFileSystem : IRTFileSystem {
   std::vector<uint32_t> tails;       // size of each tail appended at close
   bool lastUnbuffered = false;
   int closes = 0;
+  int exclusions = 0;                // exclusions held now
+  int unexcluded = 0;                // settings-file reads and replacements made without one
 
   struct Open {
     std::string path;
@@ -88,12 +93,17 @@ struct FakeFileSystem : IRTFileSystem {
     done = 0;
     const int n = static_cast<int>(writes.size());
     std::string& file = files[static_cast<Open*>(h)->path];
-    if (n == failWriteAt || (failWritesFrom >= 0 && n >= failWritesFrom) || file.size() + count > diskQuota) {
+    const size_t end = static_cast<Open*>(h)->pos + count;
+    if (n == failWriteAt || (failWritesFrom >= 0 && n >= failWritesFrom) || end > diskQuota ||
+        (heldOpen.count(static_cast<Open*>(h)->path) && end > heldLockedFrom)) {
       writes.push_back(0);
       return false;
     }
     writes.push_back(count);
-    file.append(static_cast<const char*>(data), count);
+    Open& o = *static_cast<Open*>(h);
+    if (file.size() < o.pos + count) file.resize(o.pos + count);
+    file.replace(o.pos, count, static_cast<const char*>(data), count);
+    o.pos += count;
     done = count;
     return true;
   }
@@ -111,26 +121,57 @@ struct FakeFileSystem : IRTFileSystem {
     if (folders.count(path) || devices.count(path)) return TPathKind::Other;
     return files.count(path) ? TPathKind::File : TPathKind::Missing;
   }
-  TFileHandle CreateBeside(const char* path, std::string& temp) override {
+  TPathLock AcquirePath(const char*) override {
+    if (failAcquire) return nullptr;
+    ++exclusions;
+    return this;
+  }
+  void ReleasePath(TPathLock) override { --exclusions; }
+  TFileHandle OpenShared(const char* path) override {
+    Excluded();
+    return OpenRead(path);
+  }
+  TFileHandle CreateBeside(const char* path, std::string& tail) override {
     const std::string p(path);
     const std::string folder = p.substr(0, p.find_last_of('\\') + 1);
     if (failCreateBeside || missingFolders.count(folder)) return nullptr;
-    temp = folder + "~kx" + std::to_string(temps++) + ".tmp";
-    files[temp].clear();
-    return NewHandle(temp.c_str());
+    tail = ".~kx" + std::to_string(temps++);
+    files[p + tail].clear();
+    return NewHandle((p + tail).c_str());
   }
   bool Flush(TFileHandle) override { return !failFlush; }
-  bool Replace(const char* from, const char* to) override {
-    if (failReplace || readOnly.count(to) || Examine(to) == TPathKind::Other || !files.count(from)) return false;
-    files[to] = std::move(files[from]);
+  TReplaced ReplaceByBeside(const char* path, const std::string& tail) override {
+    Excluded();
+    const std::string from = path + tail;
+    if (failReplace || readOnly.count(path) || Examine(path) == TPathKind::Other || !files.count(from))
+      return TReplaced::Failed;
+    if (heldOpen.count(path)) return TReplaced::Held;
+    files[path] = std::move(files[from]);
     files.erase(from);
+    return TReplaced::Done;
+  }
+  bool RemoveBeside(const char* path, const std::string& tail) override { return files.erase(path + tail) > 0; }
+  TFileHandle OpenInPlace(const char* path) override {
+    Excluded();
+    if (!files.count(path) || readOnly.count(path)) return nullptr;
+    return NewHandle(path);
+  }
+  bool Rewind(TFileHandle h) override {
+    static_cast<Open*>(h)->pos = 0;
     return true;
   }
-  bool Remove(const char* path) override { return files.erase(path) > 0; }
+  bool EndHere(TFileHandle h) override {
+    Open& o = *static_cast<Open*>(h);
+    files[o.path].resize(o.pos);
+    return true;
+  }
   // How often the path was opened or created.
   size_t OpensOf(const std::string& path) const { return static_cast<size_t>(std::count(opened.begin(), opened.end(), path)); }
 
  private:
+  void Excluded() {
+    if (exclusions == 0) ++unexcluded;
+  }
   TFileHandle NewHandle(const char* path) {
     opened.push_back(path);
     handles.push_back(std::make_unique<Open>());

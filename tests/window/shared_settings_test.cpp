@@ -87,20 +87,19 @@ TEST_F(SharedSettings, SavesAtTheSameMomentAndLoadsBetweenThemKeepEverySection) 
   const char* suffixes[kSavers] = {"A", "B", "C"};
   auto cellSize = [](int scope, int round) { return 10 + (round * 37 + scope * 11) % 141; };
   Rounds rounds(kSavers + 1);
-  std::atomic<int> saved[kSavers];
+  int saved[kSavers][kRounds] = {};   // what each scope holds when it saves
   std::atomic<bool> saversDone{false};
   std::atomic<int> loads{0}, loadsAsDefault{0};
 
   std::vector<std::thread> threads;
   for (int i = 0; i < kSavers; ++i) {
-    saved[i] = 0;
     threads.emplace_back([&, i] {
       const int32_t k = ScopeCreate(0, path.c_str(), suffixes[i]);
       if (k > 0) ScopeShow(k);
       rounds.Arrive(1);
       for (int r = 0; r < kRounds; ++r) {
         if (k > 0) ScopeSetCellPixelSize(k, cellSize(i, r));
-        if (k > 0) saved[i] = ScopeGetCellPixelSize(k);
+        if (k > 0) saved[i][r] = ScopeGetCellPixelSize(k);
         rounds.Arrive(2 + 2 * r);   // all set: save together
         if (k > 0) SendKey(Slots.SlotForms[k].load()->ChkHex.Handle(), 'S', kxw::kCtrl | kxw::kAlt);
         rounds.Arrive(3 + 2 * r);   // all saved: the file is checked
@@ -129,7 +128,7 @@ TEST_F(SharedSettings, SavesAtTheSameMomentAndLoadsBetweenThemKeepEverySection) 
     const std::string text = ReadWhole(path);
     for (int i = 0; i < kSavers; ++i) {
       const std::string section = std::string("Oscilloscope_") + suffixes[i];
-      const std::string want = std::to_string(saved[i].load());
+      const std::string want = std::to_string(saved[i][r]);
       const std::string got = ValueIn(text, section, "GridCellPixelsSize");
       if (got != want) lost.push_back("round " + std::to_string(r) + ", " + section + ": " + got + " for " + want);
     }
