@@ -80,7 +80,7 @@ TEST(SettingsFileWin32, AFileHeldOpenByAnotherProgramLoadsAndSaves) {
 // than the system takes loads as no file and its save fails.
 TEST(SettingsFileWin32, FoldersUpToTheSystemsLimitSave) {
   const struct { size_t pathLength; bool taken; } cases[] = {
-      {200, true}, {240, true}, {247, true}, {252, true}, {256, true}, {259, true}, {264, false},
+      {200, true}, {240, true}, {252, true}, {253, true}, {256, true}, {259, true}, {264, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pathLength);
