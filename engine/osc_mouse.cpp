@@ -293,9 +293,12 @@ void OscCopyToClipboard(TOscilloscope& R) {
     R.Host->ShowMessage("Amount of samples is to big (more than 2048).\rCopying to clipboard is cancelled.");
     return;
   }
-  for (int32_t p = i; p <= j; ++p) memo->AddLine(OscSelectionLine(R, p, TSelectionForm::Clipboard).c_str());
-  memo->CopyAllToClipboard();
-  memo->Clear();
+  std::string text;
+  for (int32_t p = i; p <= j; ++p) {
+    text += OscSelectionLine(R, p, TSelectionForm::Clipboard);
+    text += "\r\n";
+  }
+  memo->CopyToClipboard(text);
 }
 
 std::string OscSelectionLine(TOscilloscope& R, int32_t p, TSelectionForm form) {

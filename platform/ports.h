@@ -7,13 +7,14 @@
 //   ICanvas                        a drawing surface with GDI semantics
 //   IPaintBox, IImage              sized drawing areas (trace area, ruler)
 //   IUpDown, IButton, ICheckBox    the few control states the engine touches
-//   IEdit, ILabel, IMemo           readout edit, scale label, clipboard staging
+//   IEdit, ILabel, IMemo           readout edit, scale label, clipboard copy
 //   ITimer                         a one-shot timer that may be armed from any thread
 //   IOscHost                       what the engine needs of its window and slot
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Values
@@ -169,14 +170,16 @@ class ILabel {
   virtual void Invalidate() = 0;
 };
 
-// Hidden memo that stages clipboard text.
+// The hidden memo of the clipboard copy. The copy's text is built whole and
+// goes to the clipboard in one piece rather than through the memo line by
+// line: each change of a multi-line edit's text lays all of it out again.
 class IMemo {
  public:
   virtual ~IMemo() = default;
+  // Empties the memo; one that is empty already is left alone.
   virtual void Clear() = 0;
-  virtual void AddLine(const char* text) = 0;
-  // Selects the whole text and copies it to the clipboard as plain text.
-  virtual void CopyAllToClipboard() = 0;
+  // Puts `text` on the clipboard as plain 8-bit text.
+  virtual void CopyToClipboard(const std::string& text) = 0;
 };
 
 // A one-shot timer. The enabled flag lives here so that arming an already

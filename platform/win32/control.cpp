@@ -466,6 +466,22 @@ void Control::BringToFront() {
   if (wnd_) SetWindowPos(wnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void Control::SetCursorHandle(HCURSOR c) {
+  cursor_ = c;
+  if (!wnd_ || !OnOwnThread()) return;
+  // The system asks a window for its cursor (WM_SETCURSOR) only when the
+  // pointer moves over it, and asks none while a window holds the capture,
+  // as the trace area does through a drag. So the change is put up here, by
+  // asking as the system would; the capture's pointer counts as over the
+  // client area, as the capture's mouse messages do.
+  POINT p;
+  if (!GetCursorPos(&p)) return;
+  const bool captured = GetCapture() == wnd_;
+  if (!captured && WindowFromPoint(p) != wnd_) return;
+  const LRESULT hit = captured ? HTCLIENT : SendMessageA(wnd_, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+  SendMessageA(wnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd_), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
 void Control::SetHint(const std::string& text) {
   hint_ = text;
   if (toolAdded_) UpdateTool(true);

@@ -132,8 +132,10 @@ class Control {
   HFONT FontHandle() const { return hfont_.Get(); }
   TColor Color() const { return color_.load(std::memory_order_relaxed); }
   void SetColor(TColor c);
-  // Cursor over the client area; null for the class cursor.
-  void SetCursorHandle(HCURSOR c) { cursor_ = c; }
+  // Cursor over the client area; null for the class cursor. A change shows
+  // at once while the pointer is over the control or the control holds the
+  // mouse capture.
+  void SetCursorHandle(HCURSOR c);
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& text);
   bool ShowHint() const { return showHint_; }

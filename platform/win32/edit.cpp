@@ -70,37 +70,16 @@ bool Memo::Create(Control& parent, const Bounds& b, const EditOptions& o) {
   return CreateHandle(&parent, {"EDIT", style, o.border ? WS_EX_CLIENTEDGE : 0u}, b);
 }
 
-std::string Memo::Text() const {
-  Guard g(lock_);
-  return text_;
-}
-
-void Memo::Clear() {
-  {
-    Guard g(lock_);
-    text_.clear();
-  }
-  RequestSync(kSyncText);
-}
-
-void Memo::AddLine(const char* line) {
-  {
-    Guard g(lock_);
-    text_ += line ? line : "";
-    text_ += "\r\n";
-  }
-  RequestSync(kSyncText);
-}
+void Memo::Clear() { RequestSync(kSyncClear); }
 
 void Memo::ApplySync(unsigned bits) {
-  if ((bits & kSyncText) && Handle()) SetWindowTextA(Handle(), Text().c_str());
+  // An empty memo is left alone: setting any text, an empty one too, has
+  // the edit control lay itself out again.
+  if ((bits & kSyncClear) && Handle() && GetWindowTextLengthA(Handle()) > 0) SetWindowTextA(Handle(), "");
   Control::ApplySync(bits);
 }
 
-void Memo::CopyAllToClipboard() {
-  if (Handle() && OnOwnThread()) SendMessageA(Handle(), EM_SETSEL, 0, -1);
-  CopyTextToClipboard(Handle(), Text());
-}
+void Memo::CopyToClipboard(const std::string& text) { CopyTextToClipboard(Handle(), text); }
 
 // --- Clipboard ---------------------------------------------------------------
 

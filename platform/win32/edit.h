@@ -2,7 +2,7 @@
 //
 // Contents:
 //   Edit   one-line edit with colours, change and double-click events
-//   Memo   hidden multi-line text that stages clipboard text
+//   Memo   hidden multi-line edit that owns the clipboard copy
 #pragma once
 
 #include "platform/ports.h"
@@ -41,25 +41,21 @@ class Edit : public Control, public IEdit {
   bool HandleNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 };
 
-// The text is kept in the object as well, so the clipboard copy needs no
-// message round trip to read it back.
+// The clipboard copy's text goes to the clipboard whole, with the memo as
+// its owner; the memo's own text is not touched on the way.
 class Memo : public Control, public IMemo {
  public:
   bool Create(Control& parent, const Bounds& b, const EditOptions& o = {});
-  std::string Text() const;
 
-  // IMemo
+  // IMemo (any thread; from another one the emptying is posted)
   void Clear() override;
-  void AddLine(const char* text) override;
-  void CopyAllToClipboard() override;
+  void CopyToClipboard(const std::string& text) override;
 
  protected:
   void ApplySync(unsigned bits) override;
 
  private:
-  enum : unsigned { kSyncText = kSyncFirstKind };
-  mutable CriticalSection lock_;
-  std::string text_;
+  enum : unsigned { kSyncClear = kSyncFirstKind };
 };
 
 // Puts plain text on the clipboard; false when the clipboard was busy.

@@ -280,7 +280,6 @@ TEST(Clipboard, SelectedSamplesAsLines) {
     ASSERT_EQ(f.memo.clipboard.size(), 1u);
     const std::string& text = f.memo.clipboard[0];
     EXPECT_EQ(text.substr(0, text.find("\r\n")), c.line);
-    EXPECT_TRUE(f.memo.lines.empty());   // the staging memo is emptied again
   }
 }
 

@@ -64,15 +64,9 @@ struct FakeLabel : ILabel {
 };
 
 struct FakeMemo : IMemo {
-  std::vector<std::string> lines;
   std::vector<std::string> clipboard;   // the text of each copy
-  void Clear() override { lines.clear(); }
-  void AddLine(const char* t) override { lines.push_back(t); }
-  void CopyAllToClipboard() override {
-    std::string all;
-    for (const auto& l : lines) all += l + "\r\n";
-    clipboard.push_back(all);
-  }
+  void Clear() override {}
+  void CopyToClipboard(const std::string& text) override { clipboard.push_back(text); }
 };
 
 struct FakeTimer : ITimer {

@@ -536,21 +536,18 @@ TEST_F(FormTest, SystemKeysOfAChildReachTheFormOnce) {
   EXPECT_EQ(keys, 1);
 }
 
-TEST_F(FormTest, MemoStagesLinesAndCopiesThemToTheClipboard) {
+TEST_F(FormTest, MemoEmptiesAndHandsTheCopyToTheClipboardWhole) {
   Memo memo;
   ASSERT_TRUE(memo.Create(form, {257, 14, 87, 17}, {true, true, false}));
   memo.Hide();
   memo.SetEnabled(false);
+  SetWindowTextA(memo.Handle(), "left over");
   IMemo& m = memo;
   m.Clear();
-  m.AddLine("1\t0.5");
-  m.AddLine("2\t-0.25");
-  EXPECT_EQ(memo.Text(), "1\t0.5\r\n2\t-0.25\r\n");
-  m.CopyAllToClipboard();
+  EXPECT_EQ(GetWindowTextLengthA(memo.Handle()), 0);
+  m.CopyToClipboard("1\t0.5\r\n2\t-0.25\r\n");
   EXPECT_EQ(ClipboardText(form.Handle()), "1\t0.5\r\n2\t-0.25\r\n");
-  char shown[64] = {};
-  GetWindowTextA(memo.Handle(), shown, sizeof shown);
-  EXPECT_STREQ(shown, "1\t0.5\r\n2\t-0.25\r\n");
+  EXPECT_EQ(GetWindowTextLengthA(memo.Handle()), 0);   // not staged in the memo
 }
 
 TEST_F(FormTest, TransparentLabelShowsTheImageUnderIt) {

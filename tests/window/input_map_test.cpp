@@ -205,6 +205,39 @@ TEST_F(InputMap, TraceAreaMouseReachesTheEngine) {
   Slots.SlotActive[R.SlotNo] = true;
 }
 
+// The trace area's cursor follows a zoom drag at once, also while the area
+// holds the capture (when the system asks no window for its cursor): the
+// sizing cursor along the rectangle's diagonal from the press on, the cross
+// again after the release. The pointer rests over the press point; the
+// drag's moves come as the system sends them.
+TEST_F(InputMap, ZoomDragShowsTheSizingCursorOfItsDiagonalThenTheCross) {
+  TOscilloscope& R = f->FOsc;
+  const HWND box = f->OscPaintBox.Handle();
+  const HCURSOR cross = LoadCursor(nullptr, IDC_CROSS), nwse = LoadCursor(nullptr, IDC_SIZENWSE),
+                nesw = LoadCursor(nullptr, IDC_SIZENESW);
+  const int x = 100, y = 60;
+  POINT at{x, y};
+  ClientToScreen(box, &at);
+  SetCursorPos(at.x, at.y);
+  Pump();
+  ASSERT_EQ(WindowFromPoint(at), box);
+  Slots.SlotActive[R.SlotNo] = false;
+  const struct { const char* way; int dx, dy; HCURSOR drag; } drags[] = {
+      {"down and right", 30, 20, nwse}, {"up and left", -30, -20, nwse},
+      {"down and left", -30, 20, nesw}, {"up and right", 30, -20, nesw},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.way);
+    SendMessageA(box, WM_RBUTTONDOWN, MK_RBUTTON, At(x, y));
+    EXPECT_EQ(GetCursor(), nwse);
+    SendMessageA(box, WM_MOUSEMOVE, MK_RBUTTON, At(x + d.dx, y + d.dy));
+    EXPECT_EQ(GetCursor(), d.drag);
+    SendMessageA(box, WM_RBUTTONUP, 0, At(x + d.dx, y + d.dy));
+    EXPECT_EQ(GetCursor(), cross);
+  }
+  Slots.SlotActive[R.SlotNo] = true;
+}
+
 TEST_F(InputMap, RulerDragsStepOncePerCellOfMovement) {
   TOscilloscope& R = f->FOsc;
   const HWND ruler = f->OscVertScale.Handle();

@@ -9,6 +9,7 @@
 #include "storage/producer_contact.h"
 #include "platform/win32/app.h"
 #include "tests/window/scope_fixture.h"
+#include "tests/window/watchdog.h"
 
 namespace {
 
@@ -24,6 +25,26 @@ std::string TempPath(const char* name) {
   GetTempPathA(MAX_PATH, dir);
   return std::string(dir) + name + std::to_string(GetCurrentProcessId()) + ".ini";
 }
+
+// Counts the texts set on one window; once `passOn` of them have reached
+// the window, later ones are counted only, so that a copy setting the text
+// over and over fails in a moment instead of laying out text for minutes.
+struct TextSets {
+  static inline HWND window = nullptr;
+  static inline WNDPROC original = nullptr;
+  static inline int count = 0, passOn = 0;
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_SETTEXT && ++count > passOn) return TRUE;
+    return CallWindowProcA(original, w, m, wp, lp);
+  }
+  TextSets(HWND w, int pass) {
+    window = w;
+    count = 0;
+    passOn = pass;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~TextSets() { SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original)); }
+};
 
 }  // namespace
 
@@ -216,6 +237,36 @@ TEST_F(WindowMenu, ExitMinimisesAndCopyFillsTheClipboard) {
   f->ExitItemClick();
   Pump();
   EXPECT_TRUE(f->Form.Minimized());
+}
+
+// The largest copy, chosen from the menu as a person does: the clipboard
+// gets every line, and the hidden memo's text is set at most once on the
+// way (each time it is set, the edit control lays out all of it again).
+TEST_F(WindowMenu, CopyOf2048SamplesSetsTheMemoTextAtMostOnce) {
+  Feed(3000);   // the 2048-sample ring holds 953..3000
+  TOscilloscope& R = f->FOsc;
+  const char* rest = R.ShowThirdBeam ? "\t0.0000000000\t0.0000000000" : R.ShowSecondBeam ? "\t0.0000000000" : "";
+  std::string want;
+  for (int i = 953; i <= 3000; ++i) want += std::to_string(i) + ".0000000000" + rest + "\r\n";
+  f->BtnConnect.Click();
+  ASSERT_TRUE(f->BtnMenu.Enabled());
+  R.SelStart = 953;
+  R.SelEnd = 3000;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  const DWORD before = GetClipboardSequenceNumber();
+  reply = [](kxw::ModalRequest& r) {
+    return r.kind == kxw::ModalKind::PopupMenu ? static_cast<int>(kxw::PopupMenu::CommandId(kCopyItem)) : IDOK;
+  };
+  Watchdog dog(60000, "the copy of 2048 samples");
+  TextSets sets(f->MemoClipBrd.Handle(), 1);
+  SendMessageA(f->BtnMenu.Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(kxw::PumpUntil([&] { return GetClipboardSequenceNumber() != before; }, 30000));
+  Pump();
+  EXPECT_LE(TextSets::count, 1);
+  EXPECT_EQ(kxw::ClipboardText(f->Form.Handle()), want);
+  EXPECT_EQ(seen.size(), 1u);   // the menu only: no message
 }
 
 // Save-as into a missing folder, chosen from the menu that the menu button's
