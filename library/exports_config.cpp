@@ -256,7 +256,7 @@ KX_EXPORT ScopeSetCellPixelSize(int32_t k, int32_t pixels) {
     TOscilloscope& R = f.FOsc;
     BusyScope busy(R);
     kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, 16);
+    OscHistInit(R.History, kHistCapacity);
     f.BtnOldScale.SetEnabled(false);
     OscGridSize(R, true, pixels);   // refuses a size off the grid's limits
     return k;

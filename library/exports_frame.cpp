@@ -64,10 +64,7 @@ int32_t CreateInSlot(const char* iniFileName, const char* sectionSuffix, TMain_F
   TMain_Form* form = TMain_Form::Construct();
   if (!form) return -1;
   Slots.SlotForms[k] = form;
-  form->FOsc.Stopped = false;
   form->FOsc.SlotNo = k;
-  form->FOsc.TrigHoldOffSmplsNum = 0;
-  form->FOsc.HoldOffCount = 0;
   form->FSlotNo = k;
   bool ok = false;
   try {

@@ -116,32 +116,12 @@ bool TMain_Form::OscInit() {
   FApplyPlacement = true;
   ApplyPlacement(*this);
 
-  R.AutoSweepCount = 0;
-  R.ReadoutText[0] = 0;
-  R.GridPtCount = 0;
-  R.FlushThreshold = kTracePiece;
+  OscInitRecord(R);
   randomState_ = (GetTickCount() ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this))) | 1u;
-  R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
-  R.Flushing = false;
-  R.MouseEnabled = true;
-  R.InAddSample = false;
-  R.Busy = false;
-  R.ReadoutBeam = 0;
-  R.FindSignalBeam = 254;
-  R.ReplotEnabled = true;
 
   R.PTimerOscStart = &TimerOscStart;
   R.PTimerEdVl = &TimerEdVl;
   R.PTimerWE = &TimerWE;
-
-  for (auto& t : R.Traces) {
-    t.Points[-1] = t.PointsA;
-    t.Points[1] = t.PointsB;
-  }
-  R.FlushedInPieces = false;
-  for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
-  R.CurBuf = -1;
-  R.OtherBuf = 1;
 
   if (!AllocSampleRings(R, *RingAllocator, [&] { AllocMsg(); })) return false;
   if (FDumpMode) {
@@ -155,8 +135,6 @@ bool TMain_Form::OscInit() {
     worker_.reset(new TDumpTrd(*this));
   }
   OscBufInit(R, R.BfrSmplSize);
-  OscHistInit(R.History, 16);
-  R.LastSerial = 0;
 
   R.RulerCanvas = &OscVertScale.Canvas();
   R.PlotCanvas = &OscPaintBox.Canvas();
@@ -173,7 +151,6 @@ bool TMain_Form::OscInit() {
   R.PChckAutoSweep = &ChckAutoSweep;
   R.PCheckBoxDig = &CheckBoxDig;
   R.Host = this;
-  R.PenWidth = 1;
 
   ApplyAppearance(R, FSets);
   EditVol.SetColor(R.BackColor);
@@ -199,22 +176,13 @@ bool TMain_Form::OscInit() {
   }
   R.ScreenHeight = OscPaintBox.Height();
 
-  R.ActiveLn = 3;
-  BtnActiveLn.SetFontColor(R.BackColor);
+  BtnActiveLn.SetFontColor(R.BackColor);   // all beams controlled
 
   R.DigitHeight = R.RulerCanvas->TextExtent("8").cy;
   R.GridCellPixelsSize = std::max<int32_t>(R.GridCellPixelsSize, R.DigitHeight * 100 / 200);
   R.HorCellPixels = R.GridCellPixelsSize;
 
-  R.Armed = true;
-  R.ReplotShift = 0;
-  R.SweepX = 0.0;
-  R.SweepEnded = false;
-  R.PrevValue[0] = R.PrevValue[1] = R.PrevValue[2] = 0.0;
-  R.ExtrnValue = 0.0;
-  R.ExtrnPrev = 0.0;
   R.SelRect = TRect{0, 1, 0, OscPaintBox.Height() - 2};
-  R.ZoomRect = TRect{0, 0, 0, 0};
 
   for (int b = 0; b < 3; ++b) R.VertIdxApplied[b] = R.VertScaleIdx[b];
   R.HorIdxApplied = UpDownHScale.Position();
@@ -289,7 +257,7 @@ void TMain_Form::FormResize() {
   kxw::DetachScope<kxw::Event<>> resize(Form.OnResize);
   kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
   BtnOldScale.SetEnabled(false);
-  OscHistInit(FOsc.History, 16);
+  OscHistInit(FOsc.History, kHistCapacity);
   OscResize(FOsc);
 }
 

@@ -187,7 +187,7 @@ void StepGridSize(TMain_Form& f, bool up) {
   TOscilloscope& R = f.FOsc;
   Exclusive(R, [&] {
     kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, 16);
+    OscHistInit(R.History, kHistCapacity);
     f.BtnOldScale.SetEnabled(false);
     OscGridSize(R, up, 0);
   });
