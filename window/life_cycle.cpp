@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/osc.h"
-#include "engine/osc_math.h"
 #include "platform/win32/modal.h"
 #include "storage/scope_settings.h"
 #include "window/dump_worker.h"
@@ -15,16 +14,6 @@ namespace {
 
 int32_t ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-
-// A row put on the grid: mid plus a whole number of cells, ties to even,
-// the product formed in 64 bits (saturating far outside any screen).
-double SnapRow(double row, int32_t mid, int32_t cell) {
-  if (cell <= 0) return row;
-  int64_t n = OscRound64((row - mid) / cell);
-  const int64_t limit = INT64_MAX / 256;
-  n = std::clamp(n, -limit, limit);
-  return static_cast<double>(static_cast<int64_t>(mid) + n * cell);
-}
 
 }  // namespace
 
@@ -189,10 +178,8 @@ bool TMain_Form::OscInit() {
   for (int b = 0; b < 3; ++b) R.PixPerUnit[b] = R.GridCellPixelsSize / R.BeamVertScale[b];
 
   const int32_t mid = R.ScreenHeight / 2;
-  for (int b = 0; b < 3; ++b) {
-    R.ZeroY[b] = mid - R.BeamVertOffset[b] * R.PixPerUnit[b];
-    R.ZeroY[b] = SnapRow(R.ZeroY[b], mid, R.GridCellPixelsSize);
-  }
+  for (int b = 0; b < 3; ++b) R.ZeroY[b] = mid - R.BeamVertOffset[b] * R.PixPerUnit[b];
+  OscSnapZeroLines(R);
 
   OscDrawRuler(R);
   MemoClipBrd.Clear();
