@@ -253,12 +253,8 @@ KX_EXPORT ScopeSetFormSize(int32_t k, int32_t width, int32_t height) {
 KX_EXPORT ScopeSetCellPixelSize(int32_t k, int32_t pixels) {
   return SetterFrame(k, [=](TMain_Form& f) {
     if (pixels < 1) return 0;
-    TOscilloscope& R = f.FOsc;
-    BusyScope busy(R);
-    kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, kHistCapacity);
-    f.BtnOldScale.SetEnabled(false);
-    OscGridSize(R, true, pixels);   // refuses a size off the grid's limits
+    BusyScope busy(f.FOsc);
+    f.ChangeGridSize(true, pixels);   // refuses a size off the grid's limits
     return k;
   });
 }

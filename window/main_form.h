@@ -133,6 +133,10 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void BtnGridSizeUpProc();
   void BtnGridSizeDnClick();
   void BtnGridSizeDnProc();
+  // The grid cell one step up or down (pixels 0), or to `pixels`; a size
+  // off the grid's limits is refused. Empties the scale history either way.
+  // Busy is the caller's.
+  void ChangeGridSize(bool up, int32_t pixels);
   void BtnFindSignalClick();
   void BtnFindSignalProc();
   void BtnOldScaleClick();

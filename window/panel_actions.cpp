@@ -179,35 +179,33 @@ void TMain_Form::BtnZeroMoveProc() {
   OscSetVertScales(R, coarsest, coarsest, coarsest);
 }
 
-namespace {
-
 // The history no longer matches once the cell size changes, also when the
 // size is refused at a limit.
-void StepGridSize(TMain_Form& f, bool up) {
-  TOscilloscope& R = f.FOsc;
-  Exclusive(R, [&] {
-    kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, kHistCapacity);
-    f.BtnOldScale.SetEnabled(false);
-    OscGridSize(R, up, 0);
-  });
+void TMain_Form::ChangeGridSize(bool up, int32_t pixels) {
+  TOscilloscope& R = FOsc;
+  kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
+  OscHistInit(R.History, kHistCapacity);
+  BtnOldScale.SetEnabled(false);
+  OscGridSize(R, up, pixels);
 }
-
-}  // namespace
 
 void TMain_Form::BtnGridSizeUpClick() {
   DataLock data(this);
   BtnGridSizeUpProc();
 }
 
-void TMain_Form::BtnGridSizeUpProc() { StepGridSize(*this, true); }
+void TMain_Form::BtnGridSizeUpProc() {
+  Exclusive(FOsc, [this] { ChangeGridSize(true, 0); });
+}
 
 void TMain_Form::BtnGridSizeDnClick() {
   DataLock data(this);
   BtnGridSizeDnProc();
 }
 
-void TMain_Form::BtnGridSizeDnProc() { StepGridSize(*this, false); }
+void TMain_Form::BtnGridSizeDnProc() {
+  Exclusive(FOsc, [this] { ChangeGridSize(false, 0); });
+}
 
 void TMain_Form::BtnFindSignalClick() {
   DataLock data(this);
