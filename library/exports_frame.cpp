@@ -119,9 +119,10 @@ KX_EXPORT ScopeDestroy(int32_t k) {
     if (!g) return 0;
     TMain_Form* form = g.form();
     Slots.SlotActive[k] = false;
+    // Under the data lock no other thread runs the engine, so nothing arms
+    // the clock between this stop and Stopped, which keeps it stopped.
     form->StopDrawingClock();
     form->FOsc.Stopped = true;
-    form->StopDrawingClock();
     form->StopContactTimer();
     if (form->FReading && !form->FReadPaused) form->FReadPaused = true;
     form->Release();
