@@ -1,7 +1,6 @@
 // Library frame: opening the library, creating, showing, hiding and
-// destroying scopes, and the COM self-registration defaults.
+// destroying scopes. (The COM self-registration defaults are in dll_entry.cpp.)
 #include "platform/win32/win.h"
-#include <objbase.h>
 
 #include <new>
 
