@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/osc_grid.h"
+#include "engine/osc_init.h"
 #include "engine/osc_math.h"
 #include "engine/osc_mouse.h"
 #include "engine/osc_redraw.h"

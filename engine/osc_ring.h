@@ -38,6 +38,9 @@ inline double OscStepScale(int32_t i) { return 20.0 / OscScaleTab(i); }
 // The step whose scale lies nearest to |X| in ratio; ties to the lower step.
 int32_t OscScaleIndex(double X);
 
+// Zoom steps the scale history keeps.
+constexpr uint16_t kHistCapacity = 16;
+
 void OscHistInit(TOscHistory& H, uint16_t Capacity);
 int32_t OscHistCount(const TOscHistory& H);
 // Pushes Entry0 with HistPush1/HistPush2 as one step; drops the oldest when full.

@@ -1,7 +1,8 @@
 // The whole state of one scope's engine, one plain record held inline by the
 // scope window. It has no operations of its own: the Osc... routines take it
 // as their first argument, and the window, settings and library code read and
-// write its fields directly.
+// write its fields directly. A new record is all zero; OscInitRecord
+// (engine/osc_init.h) gives it the engine's starting values.
 //
 // Contents:
 //   TSignedPair<T>   two values indexed -1 and +1 (the polyline buffer pair)

@@ -1,5 +1,6 @@
 #include "engine/osc_sweep.h"
 
+#include "engine/flag_hold.h"
 #include "engine/osc_grid.h"
 #include "engine/osc_math.h"
 #include "engine/osc_ring.h"
@@ -8,20 +9,6 @@ namespace {
 
 // A threshold above this could overflow a buffer: a sample adds two points.
 constexpr double kSweepXWrap = 1999999999.0;
-
-// Sets a re-entry flag for the extent of a call and puts back what it was, so
-// that a nested call (through message processing) never clears it early.
-class FlagHold {
- public:
-  explicit FlagHold(bool& f) : f_(f), old_(f) { f_ = true; }
-  ~FlagHold() { f_ = old_; }
-  FlagHold(const FlagHold&) = delete;
-  FlagHold& operator=(const FlagHold&) = delete;
-
- private:
-  bool& f_;
-  bool old_;
-};
 
 inline void ArmClock(TOscilloscope& R) {
   if (!R.Stopped.load(std::memory_order_relaxed)) R.PTimerOscStart->SetEnabled(true);

@@ -10,10 +10,15 @@
 //                  duration of the work
 // Getters read only fields and cached control state, so they are safe from
 // any thread; setters touch controls and belong to the window's thread.
+// Setters that redraw hold Busy with FlagHold, which puts back the value it
+// found: a setter reached from a handler that handles messages while it
+// holds Busy (the drawing clock's flush, the beam selector) leaves that
+// handler's Busy in place.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/flag_hold.h"
 #include "engine/osc.h"
 #include "library/exports.h"
 #include "library/slot_guard.h"
@@ -108,21 +113,6 @@ class TriggerControlsShown {
   bool wasShown_;
   bool editEnabled_;
   bool restoreEdit_ = true;
-};
-
-// Busy for the duration of a redraw, put back on every way out. A setter
-// reached from a handler that pumps messages while it holds Busy (a replay)
-// leaves that handler's Busy in place.
-class BusyScope {
- public:
-  explicit BusyScope(TOscilloscope& R) : R_(R), was_(R.Busy.exchange(true)) {}
-  ~BusyScope() { R_.Busy = was_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  TOscilloscope& R_;
-  bool was_;
 };
 
 // The step of lo..hi nearest to |x|.
@@ -253,12 +243,8 @@ KX_EXPORT ScopeSetFormSize(int32_t k, int32_t width, int32_t height) {
 KX_EXPORT ScopeSetCellPixelSize(int32_t k, int32_t pixels) {
   return SetterFrame(k, [=](TMain_Form& f) {
     if (pixels < 1) return 0;
-    TOscilloscope& R = f.FOsc;
-    BusyScope busy(R);
-    kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, 16);
-    f.BtnOldScale.SetEnabled(false);
-    OscGridSize(R, true, pixels);   // refuses a size off the grid's limits
+    FlagHold busy(f.FOsc.Busy);
+    f.ChangeGridSize(true, pixels);   // refuses a size off the grid's limits
     return k;
   });
 }
@@ -269,7 +255,7 @@ KX_EXPORT ScopeSetCellSampleSize(int32_t k, double samples) {
     if (std::isnan(samples)) return 0;
     const int32_t i = NearestStep(samples, f.UpDownHScale.Min(), f.UpDownHScale.Max());
     f.UpDownHScale.SetPosition(i);
-    BusyScope busy(f.FOsc);
+    FlagHold busy(f.FOsc.Busy);
     OscSetHorScale(f.FOsc, i);
     return k;
   });
@@ -297,7 +283,7 @@ KX_EXPORT ScopeSetAmpScale(int32_t k, int32_t beam, double scale) {
     R.VertScaleIdx[beam] = static_cast<int16_t>(i);
     R.BeamVertScale[beam] = OscStepScale(i);
     if (R.ActiveLn == beam || (beam == 0 && R.ActiveLn == 3)) f.UpDownVScale.SetPosition(i);
-    BusyScope busy(R);
+    FlagHold busy(R.Busy);
     OscSetVertScales(R, R.VertScaleIdx[0], R.VertScaleIdx[1], R.VertScaleIdx[2]);
     return k;
   });
@@ -309,7 +295,7 @@ KX_EXPORT ScopeSetAmpOffset(int32_t k, int32_t beam, double offset) {
     if (!BeamInRange(beam) || std::isnan(offset)) return -1;
     const double off = std::clamp(offset, -1e10, 1e10);
     TOscilloscope& R = f.FOsc;
-    BusyScope busy(R);
+    FlagHold busy(R.Busy);
     const int32_t mid = R.ScreenHeight / 2;
     const int32_t cell = R.GridCellPixelsSize;
     const double row = mid - off * R.PixPerUnit[beam];

@@ -1,7 +1,6 @@
 // Library frame: opening the library, creating, showing, hiding and
-// destroying scopes, and the COM self-registration defaults.
+// destroying scopes. (The COM self-registration defaults are in dll_entry.cpp.)
 #include "platform/win32/win.h"
-#include <objbase.h>
 
 #include <new>
 
@@ -64,10 +63,7 @@ int32_t CreateInSlot(const char* iniFileName, const char* sectionSuffix, TMain_F
   TMain_Form* form = TMain_Form::Construct();
   if (!form) return -1;
   Slots.SlotForms[k] = form;
-  form->FOsc.Stopped = false;
   form->FOsc.SlotNo = k;
-  form->FOsc.TrigHoldOffSmplsNum = 0;
-  form->FOsc.HoldOffCount = 0;
   form->FSlotNo = k;
   bool ok = false;
   try {
@@ -122,9 +118,10 @@ KX_EXPORT ScopeDestroy(int32_t k) {
     if (!g) return 0;
     TMain_Form* form = g.form();
     Slots.SlotActive[k] = false;
+    // Under the data lock no other thread runs the engine, so nothing arms
+    // the clock between this stop and Stopped, which keeps it stopped.
     form->StopDrawingClock();
     form->FOsc.Stopped = true;
-    form->StopDrawingClock();
     form->StopContactTimer();
     if (form->FReading && !form->FReadPaused) form->FReadPaused = true;
     form->Release();

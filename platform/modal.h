@@ -1,8 +1,11 @@
-// The one replaceable function behind every message box and file dialog.
+// The replaceable function behind the modal questions of the portable code
+// (the file object's messages).
 //
-// The window routes each modal question through RunModal, so tests (and any
-// code running without a person in front of it) swap the hook and get an
-// answer at once. The Win32 layer installs the real message box and dialogs.
+// Portable code asks through RunModal, so tests (and any code running
+// without a person in front of it) swap the hook and get an answer at once.
+// The Win32 layer's InstallPortableModalHook passes the questions on to its
+// own modal handler, the one that the window's message boxes and dialogs
+// use directly.
 //
 // Contents:
 //   TModalKind, TModalRequest   what is asked

@@ -72,10 +72,10 @@ struct T_RTFile {
   IRTFileSystem* FileSystem = nullptr;   // set by the owner; without it every open fails
 };
 
-bool RTFilePrepare(T_RTFile& F, const std::string& Name);
-bool RTFileOpenRead(T_RTFile& F, const std::string& Name);
-bool RTFileOpenWrite(T_RTFile& F, const std::string& Name);
-bool RTFileWrite(T_RTFile& F, const void* Data, int32_t Count);
-bool RTFileClose(T_RTFile& F);
-bool RTFileReadBlock(T_RTFile& F, int32_t Count, int32_t& N);
-bool RTFileReadLine(T_RTFile& F, std::string& S);
+bool RTFilePrepare(T_RTFile& F, const std::string& Name);        // true = failed
+bool RTFileOpenRead(T_RTFile& F, const std::string& Name);       // true = failed
+bool RTFileOpenWrite(T_RTFile& F, const std::string& Name);      // true = failed
+bool RTFileWrite(T_RTFile& F, const void* Data, int32_t Count);  // true = failed
+bool RTFileClose(T_RTFile& F);                                   // true = failed
+bool RTFileReadBlock(T_RTFile& F, int32_t Count, int32_t& N);    // true = failed
+bool RTFileReadLine(T_RTFile& F, std::string& S);                // true = failed

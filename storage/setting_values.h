@@ -18,6 +18,7 @@
 // character, or a value outside 32 bits: hexadecimal up to FFFFFFFF is taken
 // as its bit pattern, and with a minus sign the magnitude may not pass
 // 80000000, just as a decimal one may not pass 2147483648.
+// True on success.
 bool ParseSettingInt(const std::string& text, int32_t& value);
 
 // The one grammar of decimal numbers in text: the settings' reals, the
@@ -27,10 +28,12 @@ bool ParseSettingInt(const std::string& text, int32_t& value);
 // an exponent ("E" or "e", optional sign, digits); nothing may follow. False
 // on an empty text, a malformed one, or a value beyond the range of a double;
 // a value too small for a double reads as 0.
+// True on success.
 bool ParseSettingReal(std::string_view text, double& value);
 
 // Sets value to 0, then parses the hexadecimal colour text, which it edits in
-// place while it works. True on error, value then 0.
+// place while it works. True on error, value then 0: the colour parser's
+// contract, the opposite of the ParseSetting... routines.
 bool HexStrToColor(std::string& text, TColor& value);
 
 std::string FormatSettingInt(int32_t v);

@@ -30,19 +30,9 @@ void TMain_Form::BtnConnectClick() {
 void TMain_Form::CleanScope() {
   TOscilloscope& R = FOsc;
   DataLock data(this);
-  R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
   R.Busy = true;
   OscBufInit(R, R.BfrSmplSize);
-  R.LastSerial = 0;
-  R.ReplotShift = 0;
-  R.SweepX = 0.0;
-  R.PrevValue[0] = R.PrevValue[1] = R.PrevValue[2] = 0.0;
-  R.ExtrnValue = 0.0;
-  R.ExtrnPrev = 0.0;
-  R.CurBuf = -1;
-  R.OtherBuf = 1;
-  for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
-  R.ZoomRect = TRect{0, 0, 0, 0};
+  OscResetSweep(R);
   R.SelRect.Left = R.SelRect.Right = kTraceMargin;
   OscRedraw(R, kRedrawView);
   R.Busy = false;

@@ -38,6 +38,7 @@ void TMain_Form::ScQuickUpDate() {
   OscRedraw(R, kRedrawTraces);
 }
 
+// No lock: the readout text is written on this thread only.
 void TMain_Form::TimerEdVlTimer() {
   TimerEdVl.SetEnabled(false);
   EditVol.SetText(FOsc.ReadoutText);

@@ -13,6 +13,7 @@
 
 class TMain_Form;
 
+// TDumpTrd: the input worker thread of one dump-mode scope.
 class TDumpTrd {
  public:
   explicit TDumpTrd(TMain_Form& form);

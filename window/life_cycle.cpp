@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/osc.h"
-#include "engine/osc_math.h"
 #include "platform/win32/modal.h"
 #include "storage/scope_settings.h"
 #include "window/dump_worker.h"
@@ -15,16 +14,6 @@ namespace {
 
 int32_t ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-
-// A row put on the grid: mid plus a whole number of cells, ties to even,
-// the product formed in 64 bits (saturating far outside any screen).
-double SnapRow(double row, int32_t mid, int32_t cell) {
-  if (cell <= 0) return row;
-  int64_t n = OscRound64((row - mid) / cell);
-  const int64_t limit = INT64_MAX / 256;
-  n = std::clamp(n, -limit, limit);
-  return static_cast<double>(static_cast<int64_t>(mid) + n * cell);
-}
 
 }  // namespace
 
@@ -116,32 +105,12 @@ bool TMain_Form::OscInit() {
   FApplyPlacement = true;
   ApplyPlacement(*this);
 
-  R.AutoSweepCount = 0;
-  R.ReadoutText[0] = 0;
-  R.GridPtCount = 0;
-  R.FlushThreshold = kTracePiece;
+  OscInitRecord(R);
   randomState_ = (GetTickCount() ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this))) | 1u;
-  R.SelStart = R.SelEnd = R.SelAnchor = R.SelLastX = 0;
-  R.Flushing = false;
-  R.MouseEnabled = true;
-  R.InAddSample = false;
-  R.Busy = false;
-  R.ReadoutBeam = 0;
-  R.FindSignalBeam = 254;
-  R.ReplotEnabled = true;
 
   R.PTimerOscStart = &TimerOscStart;
   R.PTimerEdVl = &TimerEdVl;
   R.PTimerWE = &TimerWE;
-
-  for (auto& t : R.Traces) {
-    t.Points[-1] = t.PointsA;
-    t.Points[1] = t.PointsB;
-  }
-  R.FlushedInPieces = false;
-  for (auto& c : R.TraceCount) c[-1] = c[1] = 0;
-  R.CurBuf = -1;
-  R.OtherBuf = 1;
 
   if (!AllocSampleRings(R, *RingAllocator, [&] { AllocMsg(); })) return false;
   if (FDumpMode) {
@@ -155,8 +124,6 @@ bool TMain_Form::OscInit() {
     worker_.reset(new TDumpTrd(*this));
   }
   OscBufInit(R, R.BfrSmplSize);
-  OscHistInit(R.History, 16);
-  R.LastSerial = 0;
 
   R.RulerCanvas = &OscVertScale.Canvas();
   R.PlotCanvas = &OscPaintBox.Canvas();
@@ -173,7 +140,6 @@ bool TMain_Form::OscInit() {
   R.PChckAutoSweep = &ChckAutoSweep;
   R.PCheckBoxDig = &CheckBoxDig;
   R.Host = this;
-  R.PenWidth = 1;
 
   ApplyAppearance(R, FSets);
   EditVol.SetColor(R.BackColor);
@@ -199,32 +165,21 @@ bool TMain_Form::OscInit() {
   }
   R.ScreenHeight = OscPaintBox.Height();
 
-  R.ActiveLn = 3;
-  BtnActiveLn.SetFontColor(R.BackColor);
+  BtnActiveLn.SetFontColor(R.BackColor);   // all beams controlled
 
   R.DigitHeight = R.RulerCanvas->TextExtent("8").cy;
   R.GridCellPixelsSize = std::max<int32_t>(R.GridCellPixelsSize, R.DigitHeight * 100 / 200);
   R.HorCellPixels = R.GridCellPixelsSize;
 
-  R.Armed = true;
-  R.ReplotShift = 0;
-  R.SweepX = 0.0;
-  R.SweepEnded = false;
-  R.PrevValue[0] = R.PrevValue[1] = R.PrevValue[2] = 0.0;
-  R.ExtrnValue = 0.0;
-  R.ExtrnPrev = 0.0;
   R.SelRect = TRect{0, 1, 0, OscPaintBox.Height() - 2};
-  R.ZoomRect = TRect{0, 0, 0, 0};
 
   for (int b = 0; b < 3; ++b) R.VertIdxApplied[b] = R.VertScaleIdx[b];
   R.HorIdxApplied = UpDownHScale.Position();
   for (int b = 0; b < 3; ++b) R.PixPerUnit[b] = R.GridCellPixelsSize / R.BeamVertScale[b];
 
   const int32_t mid = R.ScreenHeight / 2;
-  for (int b = 0; b < 3; ++b) {
-    R.ZeroY[b] = mid - R.BeamVertOffset[b] * R.PixPerUnit[b];
-    R.ZeroY[b] = SnapRow(R.ZeroY[b], mid, R.GridCellPixelsSize);
-  }
+  for (int b = 0; b < 3; ++b) R.ZeroY[b] = mid - R.BeamVertOffset[b] * R.PixPerUnit[b];
+  OscSnapZeroLines(R);
 
   OscDrawRuler(R);
   MemoClipBrd.Clear();
@@ -289,7 +244,7 @@ void TMain_Form::FormResize() {
   kxw::DetachScope<kxw::Event<>> resize(Form.OnResize);
   kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
   BtnOldScale.SetEnabled(false);
-  OscHistInit(FOsc.History, 16);
+  OscHistInit(FOsc.History, kHistCapacity);
   OscResize(FOsc);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Fixed global memory, as the rings are specified to use.
+// The rings' blocks: fixed global memory.
 class GlobalBlockAllocator : public IBlockAllocator {
  public:
   void* Alloc(size_t bytes) override { return GlobalAlloc(GMEM_FIXED, bytes); }

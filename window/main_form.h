@@ -76,8 +76,10 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // --- Life cycle ---------------------------------------------------------
   void FormCreate();
-  // Settings file name and section suffix as ScopeCreate got them (either
-  // may be null). False when the rings could not be allocated.
+  // Create2: the second step of creation, with the settings file name and
+  // section suffix as ScopeCreate got them (either may be null): settings,
+  // trigger controls, OscInit, control locking. False when the rings could
+  // not be allocated.
   bool Create2(const char* iniFileName, const char* sectionSuffix);
   bool OscInit();
   void* FreeArrays();
@@ -133,6 +135,10 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   void BtnGridSizeUpProc();
   void BtnGridSizeDnClick();
   void BtnGridSizeDnProc();
+  // The grid cell one step up or down (pixels 0), or to `pixels`; a size
+  // off the grid's limits is refused. Empties the scale history either way.
+  // Busy is the caller's.
+  void ChangeGridSize(bool up, int32_t pixels);
   void BtnFindSignalClick();
   void BtnFindSignalProc();
   void BtnOldScaleClick();
@@ -335,7 +341,8 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   kxw::BitButton BtnZeroMove, BtnFindSignal, BtnOldScale, BtnActiveLn, BtnTrg, BtnTrgBm,
       BtnWait, BtnMenu, BtnShowPanel, BtnTest, BtnRd, BtnPause, BtnConnect;
   kxw::SpinButton SpnButGridSize, SpnButVertMov, SpnButLM, SpnButRM;
-  kxw::Label Label3, LabelHG;
+  kxw::Label Label3;   // the "VALUE:" caption beside the readout
+  kxw::Label LabelHG;
   kxw::Edit EditVol, EditWait;
   kxw::CheckBox ChkHex, CheckBoxDig, CheckManStart, ChckAutoSweep;
   kxw::PaintBox OscPaintBox;
@@ -346,7 +353,11 @@ class TMain_Form : public TMainFormFields, public IOscHost {
   kxw::FileDialog SaveDialog{kxw::FileDialog::Kind::Save};
   kxw::FileDialog SaveSetsDialog{kxw::FileDialog::Kind::Save};
   kxw::ImageList ImgList;
-  kxw::OneShotTimer TimerOscStart, TimerEdVl, TimerWE, Timer1, Timer2Buf;
+  kxw::OneShotTimer TimerOscStart;  // the start timer; from start-up on, the one-shot drawing clock
+  kxw::OneShotTimer TimerEdVl;      // one-shot refresh of the readout edit from ReadoutText
+  kxw::OneShotTimer TimerWE;        // re-enables "Wait for next..." after a single sweep
+  kxw::OneShotTimer Timer1;         // delays the contact message until the menu has closed
+  kxw::OneShotTimer Timer2Buf;      // never started; its tick would ask for a rendezvous
 
   // The control of a wrapper entry (1..32).
   kxw::Control& ControlOf(ControlId id);

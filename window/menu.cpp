@@ -76,6 +76,7 @@ void TMain_Form::PopSaveSetClick() {
 // The box waits for the menu to close.
 void TMain_Form::PopHelpClick() { Timer1.SetEnabled(true); }
 
+// No lock: the contact text is constant.
 void TMain_Form::Timer1Timer() {
   Timer1.SetEnabled(false);
   ShowMessage(ContactText().c_str());

@@ -14,13 +14,14 @@
 
 namespace {
 
-// Busy for the scope of an action, cleared on every way out.
-class BusyScope {
+// Busy for the extent of an action, then cleared on every way out, whatever
+// it was before (FlagHold, by contrast, puts back the value it found).
+class ActionBusy {
  public:
-  explicit BusyScope(TOscilloscope& r) : r_(r) { r_.Busy = true; }
-  ~BusyScope() { r_.Busy = false; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
+  explicit ActionBusy(TOscilloscope& r) : r_(r) { r_.Busy = true; }
+  ~ActionBusy() { r_.Busy = false; }
+  ActionBusy(const ActionBusy&) = delete;
+  ActionBusy& operator=(const ActionBusy&) = delete;
 
  private:
   TOscilloscope& r_;
@@ -30,7 +31,7 @@ class BusyScope {
 template <typename F>
 void Exclusive(TOscilloscope& R, F work) {
   if (R.Busy) return;
-  BusyScope busy(R);
+  ActionBusy busy(R);
   work();
 }
 
@@ -99,7 +100,7 @@ void TMain_Form::UpDownVScaleClick() {
     R.VertScaleIdx[1] = i1;
     R.VertScaleIdx[2] = i2;
   }
-  BusyScope busy(R);
+  ActionBusy busy(R);
   OscSetVertScales(R, R.VertScaleIdx[0], R.VertScaleIdx[1], R.VertScaleIdx[2]);
 }
 
@@ -160,7 +161,7 @@ void TMain_Form::BtnZeroMoveClick() {
 void TMain_Form::BtnZeroMoveProc() {
   TOscilloscope& R = FOsc;
   if (R.Busy) return;
-  BusyScope busy(R);
+  ActionBusy busy(R);
   const double m = R.ScreenHeight / 2;
   if (R.ActiveLn < kAllBeams) {
     if (R.ZeroY[R.ActiveLn] == m) return;
@@ -179,35 +180,33 @@ void TMain_Form::BtnZeroMoveProc() {
   OscSetVertScales(R, coarsest, coarsest, coarsest);
 }
 
-namespace {
-
 // The history no longer matches once the cell size changes, also when the
 // size is refused at a limit.
-void StepGridSize(TMain_Form& f, bool up) {
-  TOscilloscope& R = f.FOsc;
-  Exclusive(R, [&] {
-    kxw::DetachScope<kxw::Event<>> paint(f.OscPaintBox.OnPaint);
-    OscHistInit(R.History, 16);
-    f.BtnOldScale.SetEnabled(false);
-    OscGridSize(R, up, 0);
-  });
+void TMain_Form::ChangeGridSize(bool up, int32_t pixels) {
+  TOscilloscope& R = FOsc;
+  kxw::DetachScope<kxw::Event<>> paint(OscPaintBox.OnPaint);
+  OscHistInit(R.History, kHistCapacity);
+  BtnOldScale.SetEnabled(false);
+  OscGridSize(R, up, pixels);
 }
-
-}  // namespace
 
 void TMain_Form::BtnGridSizeUpClick() {
   DataLock data(this);
   BtnGridSizeUpProc();
 }
 
-void TMain_Form::BtnGridSizeUpProc() { StepGridSize(*this, true); }
+void TMain_Form::BtnGridSizeUpProc() {
+  Exclusive(FOsc, [this] { ChangeGridSize(true, 0); });
+}
 
 void TMain_Form::BtnGridSizeDnClick() {
   DataLock data(this);
   BtnGridSizeDnProc();
 }
 
-void TMain_Form::BtnGridSizeDnProc() { StepGridSize(*this, false); }
+void TMain_Form::BtnGridSizeDnProc() {
+  Exclusive(FOsc, [this] { ChangeGridSize(false, 0); });
+}
 
 void TMain_Form::BtnFindSignalClick() {
   DataLock data(this);
@@ -239,7 +238,7 @@ void TMain_Form::BtnActiveLnClick() {
 // it takes the new beam's index (beam 0's for all beams).
 void TMain_Form::BtnActiveLnProc() {
   TOscilloscope& R = FOsc;
-  BusyScope busy(R);
+  ActionBusy busy(R);
   uint8_t n = R.ActiveLn + 1;
   if (n > kAllBeams) n = 0;
   if (n == 1 && !R.ShowSecondBeam) n = 2;

@@ -97,8 +97,6 @@ void TMain_Form::BtnTestClick() {
   R.ShowThirdBeam = show3;
   for (int n = 0; n < 200; ++n) threeBeams();
   ScQuickUpDate();
-  R.ShowSecondBeam = show2;
-  R.ShowThirdBeam = show3;
 
   BtnTest.SetCaption("Test / Performance");
   BtnTest.SetEnabled(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/flag_hold.h"
 #include "engine/osc.h"
 #include "platform/win32/modal.h"
 #include "storage/replay_line.h"
@@ -20,14 +21,6 @@ constexpr const char* kOpenError = "Error of file opening.";
 constexpr const char* kWriteError = "Error of file writing.";
 // 6 ms per unit stays within a signed 32-bit count of milliseconds.
 constexpr int32_t kMaxReadDelay = 357913941;
-
-// Sets a flag for a scope and gives its old value back.
-struct FlagScope {
-  bool& flag;
-  bool old;
-  explicit FlagScope(bool& f) : flag(f), old(f) { flag = true; }
-  ~FlagScope() { flag = old; }
-};
 
 }  // namespace
 
@@ -117,7 +110,7 @@ void TMain_Form::ReplayLoop() {
   // A continue or a new start handled inside the running loop's message
   // pumping leaves the feeding to that loop rather than nesting another.
   if (replayLooping_) return;
-  FlagScope looping(replayLooping_);
+  FlagHold looping(replayLooping_);
   TOscilloscope& R = FOsc;
   while (FReading && !FReader.EndOfData) {
     if (FReadPaused) {

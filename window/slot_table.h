@@ -16,10 +16,20 @@
 //   dump scope's worker takes the queued records.
 // - What guards what. LibLock: the slot table's ids and forms while scopes
 //   are created and destroyed. SlotDataLock[k]: the window and engine state
-//   of slot k (every control message, tick, export's work, worker record).
-//   SlotHookLock[k]: while control procedures are replaced. Order: LibLock,
-//   then SlotDataLock, then SlotHookLock. The input ring's indices and the
-//   flags read by the sample paths are atomics, read without a lock.
+//   of slot k against the other threads; every control message, the drawing
+//   clock's tick, each export's work and each worker record take it. The
+//   other ticks (TimerEdVlTimer, TimerWETimer, Timer1Timer, Timer2BufTimer)
+//   take no lock: they read only what the window's thread alone writes (the
+//   readout text, from the mouse readout and the ruler's redraw; the trigger
+//   edge; the Manual check box's state; the constant contact text) and
+//   write controls and an atomic flag; the lock, re-entrant, would not keep
+//   out that thread's own frames anyway. SlotHookLock[k]: held while
+//   InterceptControls replaces the control procedures. That happens once
+//   per window, inside ScopeCreate under LibLock, so today it excludes
+//   nothing that LibLock does not; it keeps a replacement serialised even
+//   outside creation. Order: LibLock, then SlotDataLock, then SlotHookLock.
+//   The input ring's indices and the flags read by the sample paths are
+//   atomics, read without a lock.
 // - Who waits for whom. The rendezvous: a feeding thread or the worker waits
 //   for the window thread (SendMessage), holding no lock. The release waits
 //   for its worker's end, answering sent messages. A dump producer waits for

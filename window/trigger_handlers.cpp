@@ -101,7 +101,8 @@ void TMain_Form::BtnWaitClick() {
   FocusLevel(EditWait);
 }
 
-// Started by the engine when a sweep ends with the edge on; fires once.
+// Started by the engine when a sweep ends with the edge on; fires once. No
+// lock: the edge and the check box's state are written on this thread only.
 void TMain_Form::TimerWETimer() {
   TimerWE.SetEnabled(false);
   const bool held = CheckManStart.Checked() && FOsc.TriggerEnable != 0;

@@ -69,10 +69,4 @@ const char* RegisterLayerClass(const char* name, WNDPROC proc, UINT style, HBRUS
   return name;
 }
 
-void UnregisterLayerClasses() {
-  Guard g(RegistryLock());
-  for (const char* n : Registered()) UnregisterClassA(n, ModuleHandle());
-  Registered().clear();
-}
-
 }  // namespace kxw

@@ -30,8 +30,4 @@ void InitCommonControlsOnce();
 const char* RegisterLayerClass(const char* name, WNDPROC proc, UINT style,
                                HBRUSH background = nullptr, HCURSOR cursor = nullptr);
 
-// Unregisters every class registered above; for a DLL's unload, after all
-// of its windows are gone.
-void UnregisterLayerClasses();
-
 }  // namespace kxw

@@ -7,12 +7,6 @@
 
 namespace kxw {
 
-TRect WindowDcSource::Area() const {
-  RECT r{};
-  if (wnd_) GetClientRect(wnd_, &r);
-  return TRect{r.left, r.top, r.right, r.bottom};
-}
-
 GdiCanvas::Scope::Scope(GdiCanvas& c, Kind k) : c_(c) {
   c_.Lock();
   if (k != kReads && c_.dc_) {
@@ -104,7 +98,6 @@ int32_t GdiCanvas::PenWidth() const { return Read(penWidth_); }
 void GdiCanvas::SetPenWidth(int32_t w) { Write(penWidth_, w, kPen); }
 uint8_t GdiCanvas::PenStyle() const { return Read(penStyle_); }
 void GdiCanvas::SetPenStyle(uint8_t s) { Write(penStyle_, s, kPen); }
-TColor GdiCanvas::BrushColor() const { return Read(brushColor_); }
 void GdiCanvas::SetBrushColor(TColor c) { Write(brushColor_, c, kBrush); }
 int32_t GdiCanvas::Rop2() const { return Read(rop_); }
 void GdiCanvas::SetRop2(int32_t r) { Write(rop_, r, kRop); }

@@ -1,8 +1,7 @@
 // A GDI canvas implementing the engine's canvas port.
 //
 // Contents:
-//   DcSource       where a canvas gets its device context (window or bitmap)
-//   WindowDcSource GetDC/ReleaseDC on a window; safe from any thread
+//   DcSource       where a canvas gets its device context
 //   GdiCanvas      ICanvas on a DcSource: pen, brush, font, raster mode,
 //                  fills, lines, polylines, inversion, text; re-entrant lock
 //   DibCanvas      GdiCanvas on a DibSurface whose solid thin lines our own
@@ -21,7 +20,7 @@ namespace kxw {
 class DcSource {
  public:
   virtual ~DcSource() = default;
-  // A DC to draw on, or null when there is nothing to draw on (no window).
+  // A DC to draw on, or null when there is nothing to draw on (no bitmap yet).
   virtual HDC AcquireDC() = 0;
   // Gives the DC back; `drew` tells whether anything was drawn.
   virtual void ReleaseDC(HDC dc, bool drew) = 0;
@@ -32,21 +31,6 @@ class DcSource {
   // Called, under the canvas lock, with the bounds of each drawing (not
   // clipped; may be larger than what changed).
   virtual void Touched(const TRect&) {}
-};
-
-// Draws straight onto a window's client area. GetDC does not wait for the
-// window's thread, so a feeding thread can draw while the window thread is
-// blocked on the data lock.
-class WindowDcSource : public DcSource {
- public:
-  explicit WindowDcSource(HWND wnd = nullptr) : wnd_(wnd) {}
-  void SetWindow(HWND wnd) { wnd_ = wnd; }
-  HDC AcquireDC() override { return wnd_ ? GetDC(wnd_) : nullptr; }
-  void ReleaseDC(HDC dc, bool) override { ::ReleaseDC(wnd_, dc); }
-  TRect Area() const override;
-
- private:
-  HWND wnd_;
 };
 
 // GDI semantics throughout: pen width 0 is one pixel, a polyline leaves out
@@ -74,7 +58,6 @@ class GdiCanvas : public ICanvas {
   uint8_t PenStyle() const override;
   void SetPenStyle(uint8_t style) override;
   void SetBrushColor(TColor c) override;
-  TColor BrushColor() const;
   int32_t Rop2() const override;
   void SetRop2(int32_t rop) override;
 

@@ -47,16 +47,6 @@ Form* Control::OwnerForm() const {
   return dynamic_cast<Form*>(const_cast<Control*>(c));
 }
 
-namespace {
-// Marks the windows of this layer; other windows' user data is not ours to
-// interpret.
-constexpr const char* kOwnProp = "KalvitrexControl";
-}
-
-Control* Control::FromHandle(HWND wnd) {
-  return wnd ? static_cast<Control*>(GetPropA(wnd, kOwnProp)) : nullptr;
-}
-
 void Control::DestroyHandle() {
   if (wnd_ && IsWindow(wnd_)) DestroyWindow(wnd_);
   Detach();
@@ -65,7 +55,6 @@ void Control::DestroyHandle() {
 void Control::Detach() {
   if (!wnd_) return;
   if (toolAdded_) UpdateTool(false);
-  RemovePropA(wnd_, kOwnProp);
   SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
   wnd_ = nullptr;
 }
@@ -92,7 +81,6 @@ bool Control::CreateHandle(Control* parent, const CreateParams& p, const Bounds&
                            parent_ ? parent_->wnd_ : nullptr, nullptr, ModuleHandle(),
                            p.className ? nullptr : this);
   if (!w) return false;
-  SetPropA(w, kOwnProp, this);
   if (p.className) {
     // A system control: ours goes in front of the class procedure.
     wnd_ = w;

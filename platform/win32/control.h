@@ -82,9 +82,6 @@ class Control {
   Form* OwnerForm() const;
   // True on the thread that created the window.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
-  DWORD OwnThread() const { return thread_; }
-  // The control object of a window of this layer, or null.
-  static Control* FromHandle(HWND wnd);
   void DestroyHandle();
 
   // --- Geometry (cached: any thread may read) -----------------------------
@@ -174,7 +171,6 @@ class Control {
 
   LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
   HBRUSH BackgroundBrush();
-  bool SystemClass() const { return baseProc_ != nullptr; }
 
   std::vector<Control*> children_;
 

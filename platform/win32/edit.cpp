@@ -45,10 +45,6 @@ void Edit::ClearSelection() {
   SendMessageA(Handle(), EM_SETSEL, start, start);
 }
 
-void Edit::SelectAll() {
-  if (Handle()) SendMessageA(Handle(), EM_SETSEL, 0, -1);
-}
-
 bool Edit::HandleMessage(UINT msg, WPARAM, LPARAM, LRESULT&) {
   if (msg == WM_LBUTTONDBLCLK) OnDblClick();  // the edit still selects the word
   return false;

@@ -26,7 +26,6 @@ class Edit : public Control, public IEdit {
   // Cursor kept where the selection started, nothing selected (posted from
   // another thread).
   void ClearSelection();
-  void SelectAll();
 
   // void()  every change of the text
   Event<> OnChange;

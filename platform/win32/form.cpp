@@ -93,10 +93,6 @@ void Form::Minimize() {
   if (Created()) ShowWindow(Handle(), SW_MINIMIZE);
 }
 
-void Form::Restore() {
-  if (Created()) ShowWindow(Handle(), SW_RESTORE);
-}
-
 bool Form::StayOnTop() const { return IsStayOnTop(Handle()); }
 
 void Form::SetStayOnTop(bool on) { kxw::SetStayOnTop(Handle(), on); }

@@ -56,7 +56,6 @@ class Form : public Control {
   void HideForm() { Hide(); }
   void Minimize();
   bool Minimized() const { return Created() && IsIconic(Handle()); }
-  void Restore();
   bool StayOnTop() const;
   void SetStayOnTop(bool on);
   // Asks the window to close as the close box does (runs OnClose).

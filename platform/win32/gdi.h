@@ -1,8 +1,8 @@
 // GDI ownership and device-context scopes.
 //
 // Contents:
-//   GdiObject<H, Owned>   a GDI object handle; the owning form deletes it
-//   OwnedPen/Brush/Font/Bitmap, PenRef/BrushRef/FontRef/BitmapRef
+//   GdiObject<H>          an owned GDI object handle, deleted with it
+//   OwnedPen/Brush/Font/Bitmap
 //   SelectScope           selects an object into a DC, restores the old one
 //   PaintScope            BeginPaint/EndPaint
 //   WindowDC              GetDC/ReleaseDC (usable from any thread)
@@ -15,7 +15,7 @@
 
 namespace kxw {
 
-template <class H, bool Owned>
+template <class H>
 class GdiObject {
  public:
   GdiObject() = default;
@@ -32,7 +32,7 @@ class GdiObject {
   H Get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
   void Reset(H h = nullptr) {
-    if (Owned && h_) DeleteObject(h_);
+    if (h_) DeleteObject(h_);
     h_ = h;
   }
   H Release() { return std::exchange(h_, nullptr); }
@@ -41,14 +41,10 @@ class GdiObject {
   H h_ = nullptr;
 };
 
-using OwnedPen = GdiObject<HPEN, true>;
-using OwnedBrush = GdiObject<HBRUSH, true>;
-using OwnedFont = GdiObject<HFONT, true>;
-using OwnedBitmap = GdiObject<HBITMAP, true>;
-using PenRef = GdiObject<HPEN, false>;
-using BrushRef = GdiObject<HBRUSH, false>;
-using FontRef = GdiObject<HFONT, false>;
-using BitmapRef = GdiObject<HBITMAP, false>;
+using OwnedPen = GdiObject<HPEN>;
+using OwnedBrush = GdiObject<HBRUSH>;
+using OwnedFont = GdiObject<HFONT>;
+using OwnedBitmap = GdiObject<HBITMAP>;
 
 // Selects an object for its scope and puts the previous one back.
 class SelectScope {

@@ -338,26 +338,4 @@ HBITMAP ImageList::CreateBitmap(int index, COLORREF background) const {
   return bmp;
 }
 
-HICON ImageList::CreateIcon(int index) const {
-  if (index < 0 || index >= kCount) return nullptr;
-  // Colour on black, and a mask whose set bits are the transparent pixels.
-  HBITMAP color = CreateBitmap(index, RGB(0, 0, 0));
-  HBITMAP mask = ::CreateBitmap(kSize, kSize, 1, 1, nullptr);
-  HICON icon = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (color && mask && dc) {
-    {
-      SelectScope sel(dc, mask);
-      for (int k = 0; k < kSize * kSize; ++k)
-        SetPixel(dc, k % kSize, k / kSize, glyphs_[index][k] == kClear ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    }
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    icon = CreateIconIndirect(&ii);
-  }
-  if (dc) DeleteDC(dc);
-  if (color) DeleteObject(color);
-  if (mask) DeleteObject(mask);
-  return icon;
-}
-
 }  // namespace kxw

@@ -49,8 +49,6 @@ class ImageList {
   void Draw(HDC dc, int index, int x, int y, bool enabled = true) const;
   // A bitmap of the glyph on a solid background (for menus); caller owns it.
   HBITMAP CreateBitmap(int index, COLORREF background) const;
-  // An icon of the glyph (window icons); caller destroys it.
-  HICON CreateIcon(int index) const;
   // The glyph's pixel at (x, y) as 0x00BBGGRR, or -1 when transparent.
   int32_t Pixel(int index, int x, int y) const;
   // Whether the glyph has any opaque pixel (every glyph has).

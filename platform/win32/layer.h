@@ -11,7 +11,7 @@
 //   subclass.h   ProcWrapper: a callback in front of a window's procedure
 //   modal.h      RunModal and its replaceable handler, LowerWhileModal
 //   dialogs.h    FileDialog
-//   gdi.h        owning/borrowed GDI objects, DC scopes
+//   gdi.h        owned GDI objects, DC scopes
 //   fonts.h      FontDesc, CreateFontFor with face substitutes
 //   raster.h     our line drawer: solid thin polylines into 32-bit pixels
 //   canvas.h     GdiCanvas (ICanvas), DibCanvas (the trace area's)

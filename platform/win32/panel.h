@@ -16,10 +16,8 @@ class Panel : public Control {
   bool Create(Control& parent, const Bounds& b);
 
   void SetBevel(Bevel b) { bevel_ = b; Invalidate(); }
-  Bevel GetBevel() const { return bevel_; }
   // Paints background and bevel off-screen and copies them in one go.
   void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
-  bool DoubleBuffered() const { return doubleBuffered_; }
 
  protected:
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

@@ -52,11 +52,6 @@ void ProcWrapper::Remove() {
   }
 }
 
-LRESULT ProcWrapper::CallOriginal(const WndMsg& m) const {
-  if (!state_) return DefWindowProcA(m.wnd, m.msg, m.wParam, m.lParam);
-  return CallWindowProcA(state_->original, m.wnd, m.msg, m.wParam, m.lParam);
-}
-
 LRESULT CALLBACK ProcWrapper::Thunk(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* s = static_cast<State*>(GetPropA(wnd, kProp));
   if (!s) return DefWindowProcA(wnd, msg, wp, lp);

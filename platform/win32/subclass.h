@@ -49,9 +49,6 @@ class ProcWrapper {
   // The procedure the window had before the wrapper.
   WNDPROC Original() const;
 
-  // Calls the original procedure directly, bypassing the wrapper.
-  LRESULT CallOriginal(const WndMsg& m) const;
-
  private:
   struct State;
   static LRESULT CALLBACK Thunk(HWND, UINT, WPARAM, LPARAM);

@@ -51,8 +51,6 @@ class WorkerThread {
   // RequestStop, then WaitForEnd.
   bool Stop(DWORD timeoutMs = INFINITE);
 
-  DWORD ThreadId() const { return threadId_; }
-
  private:
   static unsigned __stdcall Entry(void* self);
 

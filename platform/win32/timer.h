@@ -49,8 +49,6 @@ class OneShotTimer : public ITimer {
   // void()  -- runs on the owning thread after the flag was cleared.
   Event<> OnTimer;
 
-  DWORD OwnerThread() const { return owner_; }
-
   // Tests only: runs on the owning thread between clearing `live_` and its
   // last look at the flag before the system timer is stopped.
   static void (*BeforeLastLook)(OneShotTimer&);

@@ -1,11 +1,13 @@
 // A scope engine record wired to fakes, with its rings allocated, for tests.
-// The record is large (the point buffers), so it lives on the heap.
+// It starts as the window's initialisation starts it (OscInitRecord). The
+// record is large (the point buffers), so it lives on the heap.
 #pragma once
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/osc_init.h"
 #include "engine/osc_ring.h"
 #include "engine/osc_state.h"
 #include "tests/support/fakes.h"
@@ -30,6 +32,7 @@ struct OscFixture {
   std::vector<int32_t> serials;
 
   OscFixture() {
+    OscInitRecord(R);
     R.PlotCanvas = &plot;
     R.RulerCanvas = &ruler;
     R.POscPaintBox = &paintBox;
@@ -49,12 +52,6 @@ struct OscFixture {
     R.PTimerWE = &timerWE;
     R.Host = &host;
     R.SlotNo = 1;
-    R.CurBuf = -1;
-    R.OtherBuf = 1;
-    for (auto& t : R.Traces) {
-      t.Points[-1] = t.PointsA;
-      t.Points[1] = t.PointsB;
-    }
   }
 
   // Allocates rings for `capacity` samples (doubles or singles) for beam 0 and

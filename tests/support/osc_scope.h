@@ -41,17 +41,9 @@ struct ScopeFixture : OscFixture {
     std::strcpy(R.VrulFontName, "Courier New");
     R.VrulFontSize = 10;
     R.DigitHeight = 16;
-    R.PenWidth = 1;
-    R.FlushThreshold = kTracePiece;
     R.GridRefreshDivider = R.GridRefreshCount = 4;
     R.ScopeAutoSweepDivider = 1;
-    R.Armed = true;
-    R.ReplotEnabled = true;
     R.ShowSecondBeam = R.ShowThirdBeam = true;
-    R.ActiveLn = 3;
-    R.FindSignalBeam = 254;
-    R.ScreenFirstSerial = kNoSerial;
-    OscHistInit(R.History, 16);
     OscDrawRuler(R);
     OscBuildGrid(R);
     OscClearColumns(R);

@@ -322,7 +322,7 @@ TEST_F(FormTest, WheelNotchesGoToTheFormFromAChild) {
   EXPECT_EQ(ups, 1);
 }
 
-TEST(ImageList, HasThirtyNineGlyphsAndTheTriggerEdgesAsDescribed) {
+TEST(ImageList, HasThirtyNineGlyphsAndRedTriggerEdgeGlyphs) {
   ImageList images;
   ASSERT_EQ(images.Count(), 39);
   for (int i = 0; i < images.Count(); ++i) EXPECT_TRUE(images.HasPicture(i)) << i;

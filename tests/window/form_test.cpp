@@ -59,8 +59,8 @@ HFONT LiveFont(kxw::Control& c) {
   return f && !OwnClass(c.Handle()) ? f : c.FontHandle();
 }
 
-// The font a control is described with: its own, or its parent's.
-FontSpec DescribedFont(ControlId id) {
+// The font the form description gives a control: its own, or its parent's.
+FontSpec DesignFont(ControlId id) {
   for (ControlId at = id; at != kNoControl; at = ControlSpecOf(at).parent)
     if (ControlSpecOf(at).font.name) return ControlSpecOf(at).font;
   return kFormSpec.font;
@@ -126,7 +126,7 @@ TEST_F(FormDescription, EveryControlHasItsBoundsCaptionAndFont) {
     EXPECT_EQ(c.Hint(), s.hint ? s.hint : "") << s.name;
     if (s.caption) EXPECT_EQ(LiveCaption(c), s.caption) << s.name;
 
-    const FontSpec want = DescribedFont(s.id);
+    const FontSpec want = DesignFont(s.id);
     LOGFONTA lf{};
     ASSERT_NE(GetObjectA(LiveFont(c), sizeof lf, &lf), 0) << s.name;
     EXPECT_EQ(lf.lfHeight, want.height) << s.name;
