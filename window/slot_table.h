@@ -28,13 +28,18 @@
 //   per window, inside ScopeCreate under LibLock, so today it excludes
 //   nothing that LibLock does not; it keeps a replacement serialised even
 //   outside creation. Order: LibLock, then SlotDataLock, then SlotHookLock.
+//   A settings file's exclusion (a named mutex for each file, shared with
+//   other processes) is innermost: a load under LibLock and a keyboard save
+//   under the data lock take it only around their file calls.
 //   The input ring's indices and the flags read by the sample paths are
 //   atomics, read without a lock.
 // - Who waits for whom. The rendezvous: a feeding thread or the worker waits
 //   for the window thread (SendMessage), holding no lock. The release waits
 //   for its worker's end, answering sent messages. A dump producer waits for
 //   room in 1 ms steps (on the window thread answering sent messages).
-//   Modal loops (message boxes, file dialogs, menus) wait for a person.
+//   Modal loops (message boxes, file dialogs, menus) wait for a person. A
+//   settings load or save waits a few seconds at most for another one of
+//   the same file, whose holder waits for nothing while it holds it.
 // - Why no cycle. The rendezvous holds no lock. A release runs only on a
 //   thread that holds no lock of this table (SlotLocksHeldByCaller), so its
 //   wait never blocks a worker that wants its data lock. A modal loop runs
