@@ -11,13 +11,6 @@ namespace {
 
 using Action = TMain_Form::InputAction;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 }  // namespace

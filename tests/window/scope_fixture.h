@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ inline void SendKey(HWND to, int vk, kxw::ShiftState shift) {
   HeldKeys held(shift);
   const UINT msg = (shift & kxw::kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
   SendMessageA(to, msg, vk, (shift & kxw::kAlt) ? (1 << 29) : 0);
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 inline void OpenLibraryOnce() {

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,13 +13,6 @@
 #include "tests/window/watchdog.h"
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The value of `key` in section `section` of an INI text; "" when missing.
 std::string ValueIn(const std::string& text, const std::string& section, const std::string& key) {
@@ -125,7 +117,7 @@ TEST_F(SharedSettings, SavesAtTheSameMomentAndLoadsBetweenThemKeepEverySection) 
   for (int r = 0; r < kRounds; ++r) {
     rounds.Arrive(2 + 2 * r);
     rounds.Arrive(3 + 2 * r);
-    const std::string text = ReadWhole(path);
+    const std::string text = ReadFile(path);
     for (int i = 0; i < kSavers; ++i) {
       const std::string section = std::string("Oscilloscope_") + suffixes[i];
       const std::string want = std::to_string(saved[i][r]);
