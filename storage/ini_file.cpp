@@ -178,7 +178,7 @@ class ChunkWriter {
 NoFileSystem gNoFileSystem;
 std::atomic<IRTFileSystem*> gSettingsFileSystem{&gNoFileSystem};
 
-// The path's exclusion for a scope.
+// Holds the path's exclusion while it lives; Held() tells whether it was had.
 class PathExclusion {
  public:
   PathExclusion(IRTFileSystem& fs, const std::string& path) : fs_(fs), lock_(fs.AcquirePath(path.c_str())) {}
