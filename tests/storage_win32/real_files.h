@@ -34,12 +34,18 @@ inline void WriteFileBytes(const std::string& path, const std::string& content) 
   CloseHandle(h);
 }
 
+// An absolute ASCII path in the wide calls' long form, which lifts the ANSI
+// calls' length limit.
+inline std::wstring LongForm(const std::string& path) {
+  return L"\\\\?\\" + std::wstring(path.begin(), path.end());
+}
+
 // The names in a folder (ending with "\\"), but "." and ".."; also in a
 // folder longer than the system's ANSI calls take.
 inline std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = L"\\\\?\\" + std::wstring(folder.begin(), folder.end()) + L"*";
+  const std::wstring pattern = LongForm(folder) + L"*";
   HANDLE h = FindFirstFileW(pattern.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return names;
   do {

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
 // A new empty folder whose path (without the closing "\") has `length`
 // characters, made below the temporary folder one level at a time; the
 // system's ANSI calls could not make the longer ones. Removed again with
@@ -35,17 +33,16 @@ class DeepFolder {
       at += "\\" + std::string(room - 1 <= 100 ? room - 1 : 50, 'd');
       levels_.push_back(at);
     }
-    for (const std::string& l : levels_) CreateDirectoryW(Long(l).c_str(), nullptr);
+    for (const std::string& l : levels_) CreateDirectoryW(LongForm(l).c_str(), nullptr);
     path_ = at + "\\";
   }
   ~DeepFolder() {
-    for (const std::string& n : NamesIn(path_)) DeleteFileW(Long(path_ + n).c_str());
-    for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) RemoveDirectoryW(Long(*l).c_str());
+    for (const std::string& n : NamesIn(path_)) DeleteFileW(LongForm(path_ + n).c_str());
+    for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) RemoveDirectoryW(LongForm(*l).c_str());
   }
   const std::string& Path() const { return path_; }   // ends with "\"
 
  private:
-  static std::wstring Long(const std::string& p) { return L"\\\\?\\" + Wide(p); }
   std::vector<std::string> levels_;
   std::string path_;
 };
