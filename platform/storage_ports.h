@@ -4,7 +4,7 @@
 //
 // Contents:
 //   TFileHandle, TPathKind       an open file; what a path names
-//   TPathLock, TReplaced         a path's exclusion; how a replacement ended
+//   TPathLock                    a path's exclusion
 //   IRTFileSystem                the file, directory and disk-geometry calls of
 //                                T_RTFile, and the whole-file calls of the
 //                                settings file
@@ -26,15 +26,15 @@
 // INVALID_HANDLE_VALUE to it).
 using TFileHandle = void*;
 
-// What a path names. Other: a folder, a device, or a path that cannot be
-// examined; loading takes it as a missing file and saving as an unwritable one.
-enum class TPathKind : uint8_t { Missing, File, Other };
+// What a path names. A file is Linked when it has other names or its name is
+// a link to it (replacing the name would part it from the file), ReadOnly
+// when it is marked so; both read as files. Other: a folder, a device, or a
+// path that cannot be examined; loading takes it as a missing file and
+// saving as an unwritable one.
+enum class TPathKind : uint8_t { Missing, File, Linked, ReadOnly, Other };
 
 // A path's exclusion while held; nullptr means none.
 using TPathLock = void*;
-
-// How a replacement by a new file ended.
-enum class TReplaced : uint8_t { Done, Held, Failed };
 
 // The calls T_RTFile and the settings file make, with the Win32 meaning of each.
 class IRTFileSystem {
@@ -63,8 +63,9 @@ class IRTFileSystem {
   // --- The settings file: read whole and replaced whole, one user at a time ---
   // Keeps every other load and save of the file at `path`, by any thread of
   // any process of this library, from running until ReleasePath: one
-  // exclusion for each file, whatever the path's case or form. Waits a few
-  // seconds at most; nullptr when it could not be had in that time.
+  // exclusion for each file, whatever the path's spelling (case, form,
+  // short names, drive letter, a link to it). Waits a few seconds at most;
+  // nullptr when it could not be had in that time.
   virtual TPathLock AcquirePath(const char* path) = 0;
   virtual void ReleasePath(TPathLock lock) = 0;
   virtual TPathKind Examine(const char* path) = 0;
@@ -78,15 +79,20 @@ class IRTFileSystem {
   virtual TFileHandle CreateBeside(const char* path, std::string& tail) = 0;
   // Puts what the system still holds of the file's data on the disk.
   virtual bool Flush(TFileHandle h) = 0;
-  // Renames the file made beside `path` with `tail` over `path` in one step.
-  // Held: refused because another handle holds `path` open.
-  virtual TReplaced ReplaceByBeside(const char* path, const std::string& tail) = 0;
+  // Renames the file made beside `path` with `tail` over `path` in one step,
+  // keeping the attributes `path` had; false when refused, for any reason.
+  virtual bool ReplaceByBeside(const char* path, const std::string& tail) = 0;
   virtual bool RemoveBeside(const char* path, const std::string& tail) = 0;
+  // Removes the files that CreateBeside made for `path` and that were never
+  // renamed or removed: their saves died. Called under the path's
+  // exclusion, when no live save can own one.
+  virtual void RemoveLeftBeside(const char* path) = 0;
   // Opens the existing file at `path` for writing over its content in
   // place, sharing read and write with the handles that hold it open.
   virtual TFileHandle OpenInPlace(const char* path) = 0;
-  // Moves to the start of the file; ends the file where the last write did.
-  virtual bool Rewind(TFileHandle h) = 0;
+  // Moves to byte `at` of the file; ends the file where the last write or
+  // move did.
+  virtual bool MoveTo(TFileHandle h, uint32_t at) = 0;
   virtual bool EndHere(TFileHandle h) = 0;
 };
 
@@ -109,10 +115,11 @@ class NoFileSystem : public IRTFileSystem {
   TFileHandle OpenShared(const char*) override { return nullptr; }
   TFileHandle CreateBeside(const char*, std::string&) override { return nullptr; }
   bool Flush(TFileHandle) override { return false; }
-  TReplaced ReplaceByBeside(const char*, const std::string&) override { return TReplaced::Failed; }
+  bool ReplaceByBeside(const char*, const std::string&) override { return false; }
   bool RemoveBeside(const char*, const std::string&) override { return false; }
+  void RemoveLeftBeside(const char*) override {}
   TFileHandle OpenInPlace(const char*) override { return nullptr; }
-  bool Rewind(TFileHandle) override { return false; }
+  bool MoveTo(TFileHandle, uint32_t) override { return false; }
   bool EndHere(TFileHandle) override { return false; }
 };
 

@@ -140,41 +140,6 @@ class HashIndex {
   size_t count_ = 0;
 };
 
-// Buffers what is written to the file, handing it over in chunks.
-class ChunkWriter {
- public:
-  ChunkWriter(IRTFileSystem& fs, TFileHandle h) : fs_(fs), h_(h) { buf_.reserve(kChunk); }
-  void Line(std::string_view s) {
-    Put(s);
-    Put("\r\n");
-  }
-  bool Finish() {
-    Send();
-    return ok_;
-  }
-  void Put(std::string_view s) {
-    while (!s.empty() && ok_) {
-      const size_t n = std::min<size_t>(s.size(), kChunk - buf_.size());
-      buf_.append(s.data(), n);
-      s.remove_prefix(n);
-      if (buf_.size() == kChunk) Send();
-    }
-  }
-
- private:
-  void Send() {
-    if (!ok_ || buf_.empty()) return;
-    uint32_t done = 0;
-    const uint32_t n = static_cast<uint32_t>(buf_.size());
-    ok_ = fs_.Write(h_, buf_.data(), n, done) && done == n;
-    buf_.clear();
-  }
-  IRTFileSystem& fs_;
-  TFileHandle h_;
-  std::string buf_;
-  bool ok_ = true;
-};
-
 NoFileSystem gNoFileSystem;
 std::atomic<IRTFileSystem*> gSettingsFileSystem{&gNoFileSystem};
 
@@ -195,6 +160,56 @@ class PathExclusion {
 };
 
 }  // namespace
+
+// Buffers what is written to the file, handing it over in chunks; or whole,
+// in one write, when `chunk` is 0.
+class TIniFile::Writer {
+ public:
+  Writer(IRTFileSystem& fs, TFileHandle h, size_t chunk) : fs_(fs), h_(h), chunk_(chunk) {
+    if (chunk_) buf_.reserve(chunk_);
+  }
+  void Line(std::string_view s) {
+    Put(s);
+    Put("\r\n");
+  }
+  void Put(std::string_view s) {
+    if (!chunk_) {
+      buf_.append(s);
+      return;
+    }
+    while (!s.empty() && ok_) {
+      const size_t n = std::min<size_t>(s.size(), chunk_ - buf_.size());
+      buf_.append(s.data(), n);
+      s.remove_prefix(n);
+      if (buf_.size() == chunk_) Send();
+    }
+  }
+  // Pads what was put with blanks to `length` bytes, in the same write.
+  bool Finish(size_t length = 0) {
+    if (!chunk_ && buf_.size() < length) buf_.append(length - buf_.size(), ' ');
+    Send();
+    return ok_;
+  }
+  size_t Length() const { return put_ + buf_.size(); }   // before Finish
+  size_t Reached() const { return reached_; }            // bytes that reached the file
+
+ private:
+  void Send() {
+    if (!ok_ || buf_.empty()) return;
+    uint32_t done = 0;
+    const uint32_t n = static_cast<uint32_t>(buf_.size());
+    ok_ = fs_.Write(h_, buf_.data(), n, done) && done == n;
+    reached_ = put_ + std::min(done, n);
+    put_ += n;
+    buf_.clear();
+  }
+  IRTFileSystem& fs_;
+  TFileHandle h_;
+  size_t chunk_;
+  std::string buf_;
+  size_t put_ = 0, reached_ = 0;
+  bool ok_ = true;
+};
 
 IRTFileSystem& SettingsFileSystem() { return *gSettingsFileSystem.load(); }
 void SetSettingsFileSystem(IRTFileSystem* fs) { gSettingsFileSystem = fs ? fs : &gNoFileSystem; }
@@ -286,8 +301,9 @@ void TIniFile::Load() {
 void TIniFile::ReadContent() {
   content_ = std::make_unique<Content>();
   replacedSinceRead_ = false;
+  onDisk_ = 0;
   const TPathKind kind = fs_.Examine(path_.c_str());
-  if (kind != TPathKind::File) {
+  if (kind == TPathKind::Missing || kind == TPathKind::Other) {
     // A folder or a device reads as no file but is never written over.
     source_ = kind == TPathKind::Missing ? Source::Missing : Source::Unreadable;
     return;
@@ -319,6 +335,7 @@ void TIniFile::ReadContent() {
     return;
   }
   source_ = Source::Read;
+  onDisk_ = text.size();
   content_->Index();
 }
 
@@ -361,6 +378,7 @@ void TIniFile::UpdateFile() {
   if (!exclusive.Held()) throw EIniWriteError(path_);
   ReadContent();
   if (source_ == Source::Unreadable) throw EIniWriteError(path_);
+  fs_.RemoveLeftBeside(path_.c_str());
   if (Commit(writes_.size())) {
     committed_ = writes_.size();
     return;
@@ -372,43 +390,78 @@ void TIniFile::UpdateFile() {
 }
 
 bool TIniFile::Commit(size_t count) {
-  if (fs_.Examine(path_.c_str()) == TPathKind::Other) return false;
+  const TPathKind kind = fs_.Examine(path_.c_str());
+  switch (kind) {
+    case TPathKind::Other:
+    case TPathKind::ReadOnly:
+      return false;
+    case TPathKind::Linked:
+      // A new file would part this name from the file's other names.
+      return CommitInPlace(count);
+    case TPathKind::Missing:
+    case TPathKind::File:
+      break;
+  }
+  if (CommitByReplace(count)) return true;
+  // No new file could be made beside it or put in its place (a folder that
+  // takes no new file, a handle that keeps it from being renamed over): an
+  // existing file is written over in place.
+  return kind == TPathKind::File && CommitInPlace(count);
+}
+
+bool TIniFile::CommitByReplace(size_t count) {
   std::string tail;
   TFileHandle h = fs_.CreateBeside(path_.c_str(), tail);
   if (!h) return false;
-  bool ok = WriteMerged(h, count);
-  ok = ok && fs_.Flush(h);
+  Writer out(fs_, h, kChunk);
+  WriteMerged(out, count);
+  bool ok = out.Finish() && fs_.Flush(h);
   ok = fs_.Close(h) && ok;
-  const TReplaced replaced = ok ? fs_.ReplaceByBeside(path_.c_str(), tail) : TReplaced::Failed;
-  if (replaced != TReplaced::Done) fs_.RemoveBeside(path_.c_str(), tail);
-  if (replaced == TReplaced::Held) return CommitInPlace(count);
-  if (replaced == TReplaced::Done) replacedSinceRead_ = true;
-  return replaced == TReplaced::Done;
+  if (ok && fs_.ReplaceByBeside(path_.c_str(), tail)) {
+    replacedSinceRead_ = true;
+    onDisk_ = out.Length();
+    return true;
+  }
+  fs_.RemoveBeside(path_.c_str(), tail);
+  return false;
 }
 
+// The whole content goes in one write, padded with blanks over whatever the
+// file held, and the end follows: a save killed on the way leaves the old
+// content or the new one, never the new one's start and the old one's rest.
 bool TIniFile::CommitInPlace(size_t count) {
   TFileHandle h = fs_.OpenInPlace(path_.c_str());
   if (!h) return false;
-  bool ok = WriteMerged(h, count) && fs_.EndHere(h) && fs_.Flush(h);
+  size_t reach = onDisk_;   // how far the file may hold bytes
+  auto writeOver = [&](auto put) {
+    Writer out(fs_, h, 0);
+    put(out);
+    const size_t length = out.Length();
+    bool ok = fs_.MoveTo(h, 0) && out.Finish(reach);
+    reach = std::max(reach, out.Reached());
+    ok = ok && fs_.MoveTo(h, static_cast<uint32_t>(length)) && fs_.EndHere(h) && fs_.Flush(h);
+    if (ok) onDisk_ = reach = length;
+    return ok;
+  };
+  bool ok = writeOver([&](Writer& out) { WriteMerged(out, count); });
   if (!ok) {
     // What the file held before goes back: as read, or with the writes
     // that reached it since.
-    bool back = fs_.Rewind(h);
-    if (replacedSinceRead_) {
-      back = back && WriteMerged(h, committed_);
-    } else {
-      ChunkWriter out(fs_, h);
-      out.Put(content_->text);
-      back = back && out.Finish();
-    }
-    back = back && fs_.EndHere(h) && fs_.Flush(h);
+    writeOver([&](Writer& out) {
+      if (replacedSinceRead_) {
+        WriteMerged(out, committed_);
+      } else {
+        out.Put(content_->text);
+      }
+    });
   }
-  ok = fs_.Close(h) && ok;
+  // Flushed, the content is in the file whatever the close says.
+  fs_.Close(h);
   if (ok) replacedSinceRead_ = true;
   return ok;
 }
 
-bool TIniFile::WriteMerged(TFileHandle h, size_t count) {
+void TIniFile::WriteMerged(Writer& out, size_t count) {
   Content& c = *content_;
   // Where each write goes: over a key line of the file, at the end of a
   // section of the file, or into a section that is new. A key written
@@ -456,7 +509,6 @@ bool TIniFile::WriteMerged(TFileHandle h, size_t count) {
   });
   auto lineOf = [&](const Placed& p) -> const std::string& { return *lines[p.key]; };
 
-  ChunkWriter out(fs_, h);
   size_t p = 0;
   for (size_t at = 0, next = 0;; at = next) {
     while (p < placed.size() && placed[p].at == at && !placed[p].replaces) out.Line(lineOf(placed[p++]));
@@ -472,5 +524,4 @@ bool TIniFile::WriteMerged(TFileHandle h, size_t count) {
     out.Line("[" + *n.name + "]");
     for (size_t key : n.keys) out.Line(*lines[key]);
   }
-  return out.Finish();
 }

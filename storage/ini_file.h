@@ -20,13 +20,15 @@
 // and read under the path's exclusion (IRTFileSystem::AcquirePath), which
 // every reader and writer of the file in any process of this library takes:
 // the first read of the keys reads it once. Writes are kept in memory;
-// UpdateFile, under the exclusion as one step, reads the file again, merges
-// the writes into what it holds then (another writer's sections stay) and
-// replaces it: a new file beside it, written, flushed, then renamed over it.
-// A failure at any step leaves the previous file whole. When another
-// program holds the file open so that it cannot be replaced, the content is
-// written over in place, and should that fail the previous content goes
-// back.
+// UpdateFile, under the exclusion as one step, removes what saves that died
+// left beside the file, reads the file again, merges the writes into what it
+// holds then (another writer's sections stay) and replaces it: a new file
+// beside it, written, flushed, then renamed over it, with the old one's
+// attributes. A failure at any step leaves the previous file whole. A file
+// that cannot be replaced so (its folder takes no new file, another program
+// holds it, it has other names or is reached through a link) is written
+// over in place, in one write, and should that fail the previous content
+// goes back; a read-only file is never written.
 #pragma once
 
 #include <cstdint>
@@ -76,9 +78,9 @@ class TIniFile {
   // fail, the keys go in one update each, in the order written, until one
   // fails: then EIniWriteError, with the keys before it in the file and no
   // later one, as if each write had gone to the file at once. A file that
-  // exists but could not be read, and a path that names no regular file,
-  // are never written: EIniWriteError at once, as when the path's exclusion
-  // could not be had.
+  // exists but could not be read, a read-only file, and a path that names
+  // no regular file, are never written: EIniWriteError at once, as when the
+  // path's exclusion could not be had.
   void UpdateFile();
 
  private:
@@ -90,12 +92,14 @@ class TIniFile {
   void Load();
   // The file's content as it is now, into content_ and source_.
   void ReadContent();
-  // Replaces the file by its content with the first `count` writes.
+  class Writer;
+  // Puts the file's content with the first `count` writes in its place: by
+  // a new file renamed over it, or written over it in place.
   bool Commit(size_t count);
-  // The same, written over the file in place.
+  bool CommitByReplace(size_t count);
   bool CommitInPlace(size_t count);
-  // The content with the first `count` writes merged in, to `h`.
-  bool WriteMerged(TFileHandle h, size_t count);
+  // The content with the first `count` writes merged in.
+  void WriteMerged(Writer& out, size_t count);
 
   std::string path_;
   IRTFileSystem& fs_;
@@ -104,4 +108,5 @@ class TIniFile {
   std::vector<Write> writes_;
   size_t committed_ = 0;   // writes already in the file
   bool replacedSinceRead_ = false;   // the file no longer holds content_ as read
+  size_t onDisk_ = 0;                 // the file's length as last read or written
 };

@@ -40,12 +40,12 @@ void CheckEngine(const std::string& content, uint8_t pick) {
   const bool held = pick & 0x40;
   if (held) fs.heldOpen.insert("f");
   if (pick & 0x80) {
-    // Every update fails: the file stays byte for byte.
-    if (held) {
-      fs.heldLockedFrom = 0;
-    } else {
-      fs.failReplace = true;
-    }
+    // Every update fails: the file stays byte for byte. Refused either way,
+    // the rename gives way to writing in place, which the holder's lock
+    // refuses too.
+    fs.failReplace = !held;
+    fs.heldOpen.insert("f");
+    fs.heldLockedFrom = 0;
     bool raised = false;
     try {
       ini.UpdateFile();

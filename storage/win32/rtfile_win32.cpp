@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cwctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,13 +17,32 @@ constexpr DWORD kPathLockWaitMs = 5000;
 
 TFileHandle FromWin(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : h; }
 
+// The path in the system's wide form, in the code page that the ANSI file
+// calls use at this moment: a client may have switched them to the OEM one,
+// and every call of one load or save must reach the same file.
+bool Widen(const char* path, std::wstring& wide) {
+  const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+  const int n = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
+  if (n <= 0) return false;
+  wide.assign(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, path, -1, &wide[0], n);
+  wide.resize(static_cast<size_t>(n - 1));
+  return true;
+}
+
+// "\\?\C:\x" is "C:\x", "\\?\UNC\s\x" is "\\s\x".
+std::wstring WithoutPrefix(const std::wstring& path) {
+  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+  return path;
+}
+
 // The path in the system's wide form, made full against the current folder
 // as the ANSI calls would.
 bool FullPath(const char* path, std::wstring& full) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-  if (n <= 0) return false;
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], n);
+  std::wstring wide;
+  if (!Widen(path, wide)) return false;
+  wide = WithoutPrefix(wide);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;
   full.assign(size, L'\0');
@@ -31,17 +52,119 @@ bool FullPath(const char* path, std::wstring& full) {
   return true;
 }
 
-// The full path with the prefix that lifts the wide calls' length limit.
+// A full path with the prefix that lifts the wide calls' length limit.
+std::wstring Prefixed(const std::wstring& full) {
+  if (full.compare(0, 4, L"\\\\.\\") == 0) return full;
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 bool LongPath(const char* path, std::wstring& prefixed) {
   std::wstring full;
   if (!FullPath(path, full)) return false;
-  if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) {
-    prefixed = full;
-  } else if (full.compare(0, 2, L"\\\\") == 0) {
-    prefixed = L"\\\\?\\UNC\\" + full.substr(2);
-  } else {
-    prefixed = L"\\\\?\\" + full;
+  prefixed = Prefixed(full);
+  return true;
+}
+
+std::wstring Upper(std::wstring s) {
+  if (!s.empty()) CharUpperBuffW(&s[0], static_cast<DWORD>(s.size()));
+  return s;
+}
+
+// What the system calls the open file or folder: links followed, long
+// names, the drive as the system sees it (another drive letter for the same
+// folder, or a network drive's share, gives the same), without the prefix.
+bool FinalPathOf(HANDLE h, std::wstring& final) {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n = GetFinalPathNameByHandleW(h, &buf[0], static_cast<DWORD>(buf.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return false;
+    if (n < buf.size()) {
+      buf.resize(n);
+      final = WithoutPrefix(buf);
+      return true;
+    }
+    buf.assign(n + 1, L'\0');
   }
+  return false;
+}
+
+// A file or folder by its full path, opened with no access: to look at it,
+// which neither reads nor waits, and which no sharing keeps out.
+HANDLE OpenToLook(const std::wstring& full) {
+  return CreateFileW(Prefixed(full).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The same for a file or folder by its full path; false when it cannot be
+// opened (it does not exist).
+bool FinalPathOf(const std::wstring& full, std::wstring& final) {
+  HANDLE h = OpenToLook(full);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = FinalPathOf(h, final);
+  CloseHandle(h);
+  return ok;
+}
+
+bool HasWildcard(const std::wstring& name) { return name.find_first_of(L"*?") != std::wstring::npos; }
+
+// The entry a full path names in its folder, when there is one.
+bool FindEntry(const std::wstring& full, WIN32_FIND_DATAW& found) {
+  if (HasWildcard(full)) return false;
+  HANDLE f = FindFirstFileW(Prefixed(full).c_str(), &found);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  FindClose(f);
+  return true;
+}
+
+// The path by the file's own name in its folder's final path, whether the
+// file exists or not: its long name when it does, else the name given.
+std::wstring NamedPath(const std::wstring& full) {
+  const size_t cut = full.find_last_of(L'\\');
+  if (cut == std::wstring::npos) return full;
+  std::wstring folder = full.substr(0, cut), name = full.substr(cut + 1);
+  if (folder.size() == 2 && folder[1] == L':') folder += L'\\';   // a drive's root
+  WIN32_FIND_DATAW found;
+  if (FindEntry(full, found)) name = found.cFileName;
+  std::wstring finalFolder;
+  if (!FinalPathOf(folder, finalFolder)) finalFolder = folder;
+  if (finalFolder.empty() || finalFolder.back() != L'\\') finalFolder += L'\\';
+  return finalFolder + name;
+}
+
+// One name for the file at `path` however it is spelled, stable across the
+// file's creation: the final path of the file it names, which follows a
+// link, or before it exists the path by its name in its folder's final path.
+// A file with several names is known by its volume and file number.
+bool SharedName(const char* path, std::wstring& name) {
+  std::wstring full;
+  if (!FullPath(path, full)) return false;
+  HANDLE h = OpenToLook(full);
+  if (h == INVALID_HANDLE_VALUE) {
+    name = Upper(NamedPath(full));
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(h, &info) && info.nNumberOfLinks > 1) {
+    wchar_t id[48];
+    swprintf(id, 48, L"*%08lX%08lX%08lX", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    name = id;
+  } else {
+    name = Upper(FinalPathOf(h, name) ? name : full);
+  }
+  CloseHandle(h);
+  return true;
+}
+
+// A tail CreateBeside gives: ".~kx", the process number, ".", a serial, in
+// hexadecimal.
+bool IsBesideTail(const std::wstring& tail) {
+  if (tail.compare(0, 4, L".~kx") != 0) return false;
+  const size_t dot = tail.find(L'.', 4);
+  if (dot == std::wstring::npos || dot == 4 || dot + 1 == tail.size()) return false;
+  for (size_t i = 4; i < tail.size(); ++i)
+    if (i != dot && !iswxdigit(tail[i])) return false;
   return true;
 }
 
@@ -110,14 +233,24 @@ class Win32RTFileSystem : public IRTFileSystem {
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return TPathKind::Other;
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) != FALSE;
+    std::wstring final, full;
+    const bool located = FinalPathOf(h, final) && FullPath(path, full);
     CloseHandle(h);
-    return disk ? TPathKind::File : TPathKind::Other;
+    if (!disk) return TPathKind::Other;
+    // The file's own attributes: a link's are not the file's.
+    if ((known ? info.dwFileAttributes : attributes) & FILE_ATTRIBUTE_READONLY) return TPathKind::ReadOnly;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (known && info.nNumberOfLinks > 1)) return TPathKind::Linked;
+    // Wine shows a symbolic link as the file it names, with no reparse
+    // point: there the file's final path is not the one of its name.
+    if (located && Upper(final) != Upper(NamedPath(full))) return TPathKind::Linked;
+    return TPathKind::File;
   }
 
   TPathLock AcquirePath(const char* path) override {
     std::wstring key;
-    if (!FullPath(path, key)) return nullptr;
-    CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
+    if (!SharedName(path, key)) return nullptr;
     // A mutex name holds no "\" and is short: the name is the path's hash.
     uint64_t h = 14695981039346656037ull;
     for (wchar_t c : key) h = (h ^ static_cast<uint16_t>(c)) * 1099511628211ull;
@@ -166,21 +299,19 @@ class Win32RTFileSystem : public IRTFileSystem {
 
   bool Flush(TFileHandle h) override { return FlushFileBuffers(static_cast<HANDLE>(h)) != FALSE; }
 
-  TReplaced ReplaceByBeside(const char* path, const std::string& tail) override {
+  // The new file takes the attributes the user gave the old one before it
+  // takes its place.
+  bool ReplaceByBeside(const char* path, const std::string& tail) override {
     std::wstring target;
-    if (!LongPath(path, target)) return TReplaced::Failed;
-    if (MoveFileExW(Beside(target, tail).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return TReplaced::Done;
-    const DWORD e = GetLastError();
-    if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) return TReplaced::Failed;
-    // An open handle keeps the file from being replaced, whatever it shares;
-    // an open that shares nothing meets it.
-    HANDLE probe = CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-      CloseHandle(probe);
-      return TReplaced::Failed;
+    if (!LongPath(path, target)) return false;
+    const std::wstring from = Beside(target, tail);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+      SetFileAttributesW(from.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
     }
-    return GetLastError() == ERROR_SHARING_VIOLATION ? TReplaced::Held : TReplaced::Failed;
+    return MoveFileExW(from.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   }
 
   bool RemoveBeside(const char* path, const std::string& tail) override {
@@ -188,14 +319,48 @@ class Win32RTFileSystem : public IRTFileSystem {
     return LongPath(path, target) && DeleteFileW(Beside(target, tail).c_str());
   }
 
+  // A left file is named after any name of the target (as given, long or
+  // short) with a tail of CreateBeside's; a name cut short to make room for
+  // the tail fills the file system's 255 characters.
+  void RemoveLeftBeside(const char* path) override {
+    std::wstring target;
+    if (!LongPath(path, target)) return;
+    const size_t cut = target.find_last_of(L'\\') + 1;
+    const std::wstring folder = target.substr(0, cut);
+    std::vector<std::wstring> names{Upper(target.substr(cut))};
+    WIN32_FIND_DATAW found;
+    if (FindEntry(WithoutPrefix(target), found)) {
+      names.push_back(Upper(found.cFileName));
+      if (found.cAlternateFileName[0]) names.push_back(Upper(found.cAlternateFileName));
+    }
+    HANDLE f = FindFirstFileW((folder + L"*.~kx*").c_str(), &found);
+    if (f == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::wstring leaf = found.cFileName;
+      const size_t at = leaf.rfind(L".~kx");
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || at == std::wstring::npos ||
+          !IsBesideTail(leaf.substr(at)))
+        continue;
+      const std::wstring stem = Upper(leaf.substr(0, at));
+      for (const std::wstring& name : names) {
+        if (stem == name || (leaf.size() == 255 && name.compare(0, stem.size(), stem) == 0)) {
+          DeleteFileW((folder + leaf).c_str());
+          break;
+        }
+      }
+    } while (FindNextFileW(f, &found));
+    FindClose(f);
+  }
+
   TFileHandle OpenInPlace(const char* path) override {
     return FromWin(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_WRITE_THROUGH, nullptr));
   }
 
-  bool Rewind(TFileHandle h) override {
-    LARGE_INTEGER zero{};
-    return SetFilePointerEx(static_cast<HANDLE>(h), zero, nullptr, FILE_BEGIN) != FALSE;
+  bool MoveTo(TFileHandle h, uint32_t at) override {
+    LARGE_INTEGER to{};
+    to.QuadPart = at;
+    return SetFilePointerEx(static_cast<HANDLE>(h), to, nullptr, FILE_BEGIN) != FALSE;
   }
 
   bool EndHere(TFileHandle h) override { return SetEndOfFile(static_cast<HANDLE>(h)) != FALSE; }

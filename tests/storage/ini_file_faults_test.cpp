@@ -22,18 +22,26 @@ std::string SharedFile() {
 }  // namespace
 
 // Whatever step of the update fails, the save says so with the path, the
-// previous file stays byte for byte, and no temporary file is left.
+// previous file stays byte for byte, and no temporary file is left. A file
+// that could not be replaced by a new one is written in place instead.
 TEST(IniFileFaults, AFailedUpdateLeavesThePreviousFileWhole) {
-  struct { const char* name; std::function<void(FakeFileSystem&)> fault; } cases[] = {
-      {"the temporary file cannot be created", [](FakeFileSystem& fs) { fs.failCreateBeside = true; }},
-      {"the first write fails", [](FakeFileSystem& fs) { fs.failWritesFrom = 0; }},
-      {"the second write fails", [](FakeFileSystem& fs) { fs.failWritesFrom = 1; }},
-      {"the flush fails", [](FakeFileSystem& fs) { fs.failFlush = true; }},
-      {"the close fails", [](FakeFileSystem& fs) { fs.failClose = true; }},
-      {"the rename fails", [](FakeFileSystem& fs) { fs.failReplace = true; }},
-      {"the file is read-only", [](FakeFileSystem& fs) { fs.readOnly.insert(kPath); }},
-      {"the file could not be read", [](FakeFileSystem& fs) { fs.unreadable.insert(kPath); }},
-      {"a read error", [](FakeFileSystem& fs) { fs.failRead = true; }},
+  struct { const char* name; std::function<void(FakeFileSystem&)> fault; bool inPlace; } cases[] = {
+      {"the temporary file cannot be created", [](FakeFileSystem& fs) { fs.failCreateBeside = true; }, true},
+      {"the first write fails", [](FakeFileSystem& fs) { fs.failWritesFrom = 0; }, false},
+      {"the second write fails", [](FakeFileSystem& fs) { fs.failWritesFrom = 1; }, false},
+      {"the flush fails", [](FakeFileSystem& fs) { fs.failFlush = true; }, false},
+      {"the close fails", [](FakeFileSystem& fs) { fs.failClose = true; }, true},
+      {"the rename fails", [](FakeFileSystem& fs) { fs.failReplace = true; }, true},
+      {"the rename fails and so does the write in place",
+       [](FakeFileSystem& fs) {
+         fs.failReplace = true;
+         fs.heldOpen.insert(kPath);
+         fs.heldLockedFrom = 0;
+       },
+       false},
+      {"the file is read-only", [](FakeFileSystem& fs) { fs.readOnly.insert(kPath); }, false},
+      {"the file could not be read", [](FakeFileSystem& fs) { fs.unreadable.insert(kPath); }, false},
+      {"a read error", [](FakeFileSystem& fs) { fs.failRead = true; }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,13 +50,21 @@ TEST(IniFileFaults, AFailedUpdateLeavesThePreviousFileWhole) {
     f.fs.files[kPath] = before;
     c.fault(f.fs);
     f.Load();
-    try {
-      f.Save();
-      ADD_FAILURE() << "no error";
-    } catch (const EIniWriteError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Unable to write to ") + kPath);
+    f.R.GridCellPixelsSize = 33;
+    if (c.inPlace) {
+      EXPECT_NO_THROW(f.Save());
+      const std::string& after = f.fs.files[kPath];
+      EXPECT_EQ(after.rfind(before.substr(0, before.find("[Oscilloscope]\r\n")), 0), 0u);
+      EXPECT_NE(after.find("[Oscilloscope]\r\nGridCellPixelsSize=33\r\n"), std::string::npos);
+    } else {
+      try {
+        f.Save();
+        ADD_FAILURE() << "no error";
+      } catch (const EIniWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Unable to write to ") + kPath);
+      }
+      EXPECT_TRUE(f.fs.files[kPath] == before);
     }
-    EXPECT_TRUE(f.fs.files[kPath] == before);
     EXPECT_EQ(f.fs.files.size(), 1u);
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "storage/ini_file.h"
 #include "storage/scope_settings.h"
@@ -131,4 +133,69 @@ TEST(IniFileSharing, AFailedInPlaceKeyUndoesOnlyItself) {
   EXPECT_THROW(ini.UpdateFile(), EIniWriteError);
   EXPECT_EQ(fs.files[kPath], "[A]\r\nk=1\r\n");
   EXPECT_EQ(fs.files.size(), 1u);
+}
+
+// A file written in place takes its whole new content in one write, then
+// its end: a save killed on the way leaves the old content or the new one,
+// never a mix. Content that shrinks is written padded with blanks over the
+// old length first, so that what the end cuts off is blank.
+TEST(IniFileSharing, AnInPlaceSaveIsOneWriteOfTheWholeContent) {
+  const std::string big(70000, 'v');
+  const struct {
+    const char* name;
+    std::string before, value, after;
+  } cases[] = {
+      {"grows past a write chunk", "[A]\r\nk=" + big + "\r\n", big + big, "[A]\r\nk=" + big + big + "\r\n"},
+      {"shrinks", "[A]\r\nk=" + big + "\r\n", "1", "[A]\r\nk=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem fs;
+    fs.files[kPath] = c.before;
+    fs.heldOpen.insert(kPath);
+    TIniFile ini(kPath, fs);
+    ini.WriteString("A", "k", c.value);
+    ini.UpdateFile();
+    EXPECT_TRUE(fs.files[kPath] == c.after);
+    std::vector<uint32_t> inPlace;
+    for (size_t i = 0; i < fs.writes.size(); ++i)
+      if (fs.written[i] == kPath) inPlace.push_back(fs.writes[i]);
+    EXPECT_EQ(inPlace, std::vector<uint32_t>{static_cast<uint32_t>(std::max(c.before.size(), c.after.size()))});
+  }
+}
+
+// Whenever the file cannot be replaced by a new one, because its folder
+// takes no new file or the rename is refused, it is written in place; only
+// a file that cannot be written at all fails the save. A file with other
+// names is written in place from the start.
+TEST(IniFileSharing, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  const struct {
+    const char* name;
+    void (*fault)(FakeFileSystem&);
+    bool exists, saved;
+  } cases[] = {
+      {"its folder takes no new file", [](FakeFileSystem& fs) { fs.failCreateBeside = true; }, true, true},
+      {"the rename is refused", [](FakeFileSystem& fs) { fs.failReplace = true; }, true, true},
+      {"a new file in such a folder", [](FakeFileSystem& fs) { fs.failCreateBeside = true; }, false, false},
+      {"it has other names", [](FakeFileSystem& fs) { fs.linked.insert(kPath); }, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem fs;
+    if (c.exists) fs.files[kPath] = "[B]\r\nk=1\r\n";
+    c.fault(fs);
+    TIniFile ini(kPath, fs);
+    ini.WriteString("A", "k", "2");
+    if (c.saved) {
+      EXPECT_NO_THROW(ini.UpdateFile());
+      EXPECT_EQ(fs.files[kPath], "[B]\r\nk=1\r\n[A]\r\nk=2\r\n");
+    } else {
+      EXPECT_THROW(ini.UpdateFile(), EIniWriteError);
+      EXPECT_EQ(fs.files.count(kPath), 0u);
+    }
+    EXPECT_EQ(fs.files.size(), c.exists ? 1u : 0u);
+    if (fs.linked.count(kPath)) {
+      EXPECT_EQ(fs.temps, 0);
+    }
+  }
 }

@@ -137,7 +137,7 @@ TEST(IniFile, WrittenValuesStayOnOneLine) {
 
 TEST(IniFile, FailedWriteRaisesWithThePath) {
   IniFixture f("[S]\r\nk=old\r\n");
-  f.fs.failReplace = true;
+  f.fs.readOnly.insert("C:\\s.ini");
   f.ini.WriteString("S", "k", "new");
   EXPECT_EQ(f.ini.ReadString("S", "k", ""), "new");   // kept in memory meanwhile
   try {

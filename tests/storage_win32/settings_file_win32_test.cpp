@@ -16,39 +16,6 @@
 #include "tests/storage_win32/real_files.h"
 #include "tests/support/storage_fakes.h"
 
-namespace {
-
-// A new empty folder whose path (without the closing "\") has `length`
-// characters, made below the temporary folder one level at a time; the
-// system's ANSI calls could not make the longer ones. Removed again with
-// what is left in it.
-class DeepFolder {
- public:
-  explicit DeepFolder(size_t length) {
-    std::string at = TempDir() + "kx_deep_" + std::to_string(GetCurrentProcessId());
-    if (length == at.size() + 1) at += "x";   // no room for "\" and a name
-    levels_.push_back(at);
-    while (at.size() < length) {
-      const size_t room = length - at.size();
-      at += "\\" + std::string(room - 1 <= 100 ? room - 1 : 50, 'd');
-      levels_.push_back(at);
-    }
-    for (const std::string& l : levels_) CreateDirectoryW(LongForm(l).c_str(), nullptr);
-    path_ = at + "\\";
-  }
-  ~DeepFolder() {
-    for (const std::string& n : NamesIn(path_)) DeleteFileW(LongForm(path_ + n).c_str());
-    for (auto l = levels_.rbegin(); l != levels_.rend(); ++l) RemoveDirectoryW(LongForm(*l).c_str());
-  }
-  const std::string& Path() const { return path_; }   // ends with "\"
-
- private:
-  std::vector<std::string> levels_;
-  std::string path_;
-};
-
-}  // namespace
-
 // Another program holds the settings file open for reading, as the C
 // run-time library's fopen(path, "r") does (sharing read and write, not
 // delete): the settings load from it, and a save writes it in place.
@@ -131,12 +98,16 @@ class OtherUser {
 
 }  // namespace
 
-// One exclusion for each file, whatever the case or the form of its path:
-// while it is held, a user of the same file waits and a user of another
-// file does not.
-TEST(SettingsFileWin32, OneExclusionForEachFileWhateverThePathsForm) {
-  const std::string dir = TempDir();
-  const std::string path = dir + "kx_exclusion.ini";
+// One exclusion for each file, whatever the spelling of its path: case,
+// slashes, dots, a relative path, the long-path prefix, short names, another
+// drive letter that reaches the same folder. While it is held, a user of the
+// same file waits and a user of another file does not. A second name of the
+// file (a hard link) is the same file too.
+TEST(SettingsFileWin32, OneExclusionForEachFileWhateverThePathsSpelling) {
+  DeepFolder folder(TempDir().size() + 40);
+  const std::string dir = folder.Path();
+  const std::string path = dir + "kx_exclusion_settings.ini";
+  WriteFileBytes(path, "[A]\r\n");
   char current[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, current);
   SetCurrentDirectoryA(dir.c_str());
@@ -144,7 +115,18 @@ TEST(SettingsFileWin32, OneExclusionForEachFileWhateverThePathsForm) {
   for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   std::string slashes = path;
   for (char& c : slashes) c = c == '\\' ? '/' : c;
-  for (const std::string& same : {upper, slashes, dir + "kx_sub\\..\\kx_exclusion.ini", std::string("KX_Exclusion.INI")}) {
+  char shortFile[MAX_PATH] = {}, shortFolder[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameA(path.c_str(), shortFile, MAX_PATH), 0u);
+  ASSERT_GT(GetShortPathNameA(dir.c_str(), shortFolder, MAX_PATH), 0u);
+  std::vector<std::string> spellings = {upper, slashes, dir + "kx_sub\\..\\kx_exclusion_settings.ini",
+                                        "KX_Exclusion_Settings.INI", "\\\\?\\" + path, shortFile,
+                                        std::string(shortFolder) + "kx_exclusion_settings.ini"};
+  const std::string second = dir + "kx_exclusion_second.ini";
+  ASSERT_TRUE(CreateHardLinkA(second.c_str(), path.c_str(), nullptr));
+  spellings.push_back(second);
+  const std::string otherDrive = OtherDriveForm(path);
+  if (!otherDrive.empty()) spellings.push_back(otherDrive);
+  for (const std::string& same : spellings) {
     SCOPED_TRACE(same);
     TPathLock held = Win32FileSystem().AcquirePath(path.c_str());
     ASSERT_NE(held, nullptr);
@@ -154,7 +136,7 @@ TEST(SettingsFileWin32, OneExclusionForEachFileWhateverThePathsForm) {
     EXPECT_TRUE(other.Had(2000));
   }
   TPathLock held = Win32FileSystem().AcquirePath(path.c_str());
-  OtherUser elsewhere(dir + "kx_exclusion2.ini");
+  OtherUser elsewhere(dir + "kx_exclusion_settings2.ini");
   EXPECT_TRUE(elsewhere.Had(2000));
   Win32FileSystem().ReleasePath(held);
   SetCurrentDirectoryA(current);

@@ -30,7 +30,8 @@ struct FakeFileSystem : IRTFileSystem {
   std::set<std::string> folders, devices;   // paths that name a folder or a device
   std::set<std::string> missingFolders;     // no file can be created in these
   std::set<std::string> unreadable;         // exist, but opening them fails
-  std::set<std::string> readOnly;           // cannot be replaced
+  std::set<std::string> readOnly;           // marked read-only: never written
+  std::set<std::string> linked;             // more than one name, or a link: never replaced
   std::set<std::string> heldOpen;           // another program holds them open, sharing read and write
   size_t heldLockedFrom = SIZE_MAX;         // ... and has locked them from this byte on
   bool failCreateBeside = false, failFlush = false, failReplace = false;
@@ -39,6 +40,7 @@ struct FakeFileSystem : IRTFileSystem {
 
   // What happened.
   std::vector<uint32_t> writes;      // size of each handle write
+  std::vector<std::string> written;  // the file of each handle write
   std::vector<uint32_t> reads;       // size asked by each read
   std::vector<std::string> roots;    // roots of the geometry queries
   std::vector<std::string> opened;   // paths opened or created
@@ -92,6 +94,7 @@ struct FakeFileSystem : IRTFileSystem {
   bool Write(TFileHandle h, const void* data, uint32_t count, uint32_t& done) override {
     done = 0;
     const int n = static_cast<int>(writes.size());
+    written.push_back(static_cast<Open*>(h)->path);
     std::string& file = files[static_cast<Open*>(h)->path];
     const size_t end = static_cast<Open*>(h)->pos + count;
     if (n == failWriteAt || (failWritesFrom >= 0 && n >= failWritesFrom) || end > diskQuota ||
@@ -119,7 +122,9 @@ struct FakeFileSystem : IRTFileSystem {
   }
   TPathKind Examine(const char* path) override {
     if (folders.count(path) || devices.count(path)) return TPathKind::Other;
-    return files.count(path) ? TPathKind::File : TPathKind::Missing;
+    if (!files.count(path)) return TPathKind::Missing;
+    if (readOnly.count(path)) return TPathKind::ReadOnly;
+    return linked.count(path) ? TPathKind::Linked : TPathKind::File;
   }
   TPathLock AcquirePath(const char*) override {
     if (failAcquire) return nullptr;
@@ -140,24 +145,28 @@ struct FakeFileSystem : IRTFileSystem {
     return NewHandle((p + tail).c_str());
   }
   bool Flush(TFileHandle) override { return !failFlush; }
-  TReplaced ReplaceByBeside(const char* path, const std::string& tail) override {
+  bool ReplaceByBeside(const char* path, const std::string& tail) override {
     Excluded();
     const std::string from = path + tail;
-    if (failReplace || readOnly.count(path) || Examine(path) == TPathKind::Other || !files.count(from))
-      return TReplaced::Failed;
-    if (heldOpen.count(path)) return TReplaced::Held;
+    if (failReplace || heldOpen.count(path) || Examine(path) == TPathKind::Other || !files.count(from)) return false;
     files[path] = std::move(files[from]);
     files.erase(from);
-    return TReplaced::Done;
+    return true;
   }
   bool RemoveBeside(const char* path, const std::string& tail) override { return files.erase(path + tail) > 0; }
+  void RemoveLeftBeside(const char* path) override {
+    Excluded();
+    const std::string left = std::string(path) + ".~kx";
+    for (auto f = files.lower_bound(left); f != files.end() && f->first.compare(0, left.size(), left) == 0;)
+      f = files.erase(f);
+  }
   TFileHandle OpenInPlace(const char* path) override {
     Excluded();
     if (!files.count(path) || readOnly.count(path)) return nullptr;
     return NewHandle(path);
   }
-  bool Rewind(TFileHandle h) override {
-    static_cast<Open*>(h)->pos = 0;
+  bool MoveTo(TFileHandle h, uint32_t at) override {
+    static_cast<Open*>(h)->pos = at;
     return true;
   }
   bool EndHere(TFileHandle h) override {
