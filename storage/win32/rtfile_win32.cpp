@@ -133,6 +133,12 @@ std::wstring NamedPath(const std::wstring& full) {
   return finalFolder + name;
 }
 
+// How many names the open file has; 0 when unknown.
+DWORD LinkCount(HANDLE h) {
+  FILE_STANDARD_INFO standard{};
+  return GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) ? standard.NumberOfLinks : 0;
+}
+
 // One name for the file at `path` however it is spelled, stable across the
 // file's creation: the final path of the file it names, which follows a
 // link, or before it exists the path by its name in its folder's final path.
@@ -146,7 +152,9 @@ bool SharedName(const char* path, std::wstring& name) {
     return true;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (GetFileInformationByHandle(h, &info) && info.nNumberOfLinks > 1) {
+  // The file number costs a volume query, so only a file with more than one
+  // name asks for it.
+  if (LinkCount(h) > 1 && GetFileInformationByHandle(h, &info)) {
     wchar_t id[48];
     swprintf(id, 48, L"*%08lX%08lX%08lX", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
     name = id;
@@ -233,18 +241,21 @@ class Win32RTFileSystem : public IRTFileSystem {
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return TPathKind::Other;
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(h, &info) != FALSE;
+    FILE_BASIC_INFO basic{};
+    const bool known = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) != FALSE;
+    const DWORD links = LinkCount(h);
     std::wstring final, full;
     const bool located = FinalPathOf(h, final) && FullPath(path, full);
     CloseHandle(h);
     if (!disk) return TPathKind::Other;
     // The file's own attributes: a link's are not the file's.
-    if ((known ? info.dwFileAttributes : attributes) & FILE_ATTRIBUTE_READONLY) return TPathKind::ReadOnly;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (known && info.nNumberOfLinks > 1)) return TPathKind::Linked;
+    if ((known ? basic.FileAttributes : attributes) & FILE_ATTRIBUTE_READONLY) return TPathKind::ReadOnly;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || links > 1) return TPathKind::Linked;
     // Wine shows a symbolic link as the file it names, with no reparse
-    // point: there the file's final path is not the one of its name.
-    if (located && Upper(final) != Upper(NamedPath(full))) return TPathKind::Linked;
+    // point: there the file's final path is not the one of its name. A path
+    // that is its own final path names no link; only another spelling needs
+    // the dearer look at the name in its folder.
+    if (located && Upper(final) != Upper(full) && Upper(final) != Upper(NamedPath(full))) return TPathKind::Linked;
     return TPathKind::File;
   }
 
@@ -328,11 +339,8 @@ class Win32RTFileSystem : public IRTFileSystem {
     const size_t cut = target.find_last_of(L'\\') + 1;
     const std::wstring folder = target.substr(0, cut);
     std::vector<std::wstring> names{Upper(target.substr(cut))};
+    bool allNames = false;   // the long and short names are looked up when first needed
     WIN32_FIND_DATAW found;
-    if (FindEntry(WithoutPrefix(target), found)) {
-      names.push_back(Upper(found.cFileName));
-      if (found.cAlternateFileName[0]) names.push_back(Upper(found.cAlternateFileName));
-    }
     HANDLE f = FindFirstFileW((folder + L"*.~kx*").c_str(), &found);
     if (f == INVALID_HANDLE_VALUE) return;
     do {
@@ -341,6 +349,14 @@ class Win32RTFileSystem : public IRTFileSystem {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || at == std::wstring::npos ||
           !IsBesideTail(leaf.substr(at)))
         continue;
+      if (!allNames) {
+        allNames = true;
+        WIN32_FIND_DATAW entry;
+        if (FindEntry(WithoutPrefix(target), entry)) {
+          names.push_back(Upper(entry.cFileName));
+          if (entry.cAlternateFileName[0]) names.push_back(Upper(entry.cAlternateFileName));
+        }
+      }
       const std::wstring stem = Upper(leaf.substr(0, at));
       for (const std::wstring& name : names) {
         if (stem == name || (leaf.size() == 255 && name.compare(0, stem.size(), stem) == 0)) {
