@@ -35,7 +35,7 @@ void OscSetVertScales(TOscilloscope& R, int32_t I0, int32_t I1, int32_t I2) {
   const int32_t m = Mid(R);
   const int32_t cell = R.GridCellPixelsSize;
   for (int b = 0; b < 3; ++b) {
-    if (R.ActiveLn < 3 && R.ActiveLn != b) continue;
+    if (!OscBeamSelected(R, b)) continue;
     const double old = OscStepScale(R.VertIdxApplied[b]);
     R.BeamVertScale[b] = OscStepScale(idx[b]);
     // The value on the centre row stays there, to the nearest whole cell.

@@ -282,6 +282,9 @@ KX_EXPORT ScopeSetAmpScale(int32_t k, int32_t beam, double scale) {
     if (i == R.VertScaleIdx[beam]) return k;
     R.VertScaleIdx[beam] = static_cast<int16_t>(i);
     R.BeamVertScale[beam] = OscStepScale(i);
+    // A beam that OscSetVertScales leaves alone keeps its zero line, and is
+    // drawn with this step from now on: the next rescale starts from it.
+    if (!OscBeamSelected(R, beam)) R.VertIdxApplied[beam] = i;
     if (R.ActiveLn == beam || (beam == 0 && R.ActiveLn == 3)) f.UpDownVScale.SetPosition(i);
     FlagHold busy(R.Busy);
     OscSetVertScales(R, R.VertScaleIdx[0], R.VertScaleIdx[1], R.VertScaleIdx[2]);

@@ -5,8 +5,7 @@
 void TMain_Form::BtnConnectClick() {
   DataLock data(this);
   if (BtnConnect.Caption() == "Disconnect") {
-    if (BtnMenu.Visible()) BtnMenu.SetEnabled(true);
-    if (BtnTest.Visible()) BtnTest.SetEnabled(true);
+    EnableMenuAndTest();
     BtnRd.SetVisible(true);
     BtnRd.SetEnabled(!FReadFileName.empty());
     ScQuickUpDate();
@@ -25,6 +24,12 @@ void TMain_Form::BtnConnectClick() {
     SetSlotActive(true);
     BtnConnect.SetCaption("Disconnect");
   }
+}
+
+// The menu and the performance test belong to the disconnected scope.
+void TMain_Form::EnableMenuAndTest() {
+  if (BtnMenu.Visible()) BtnMenu.SetEnabled(true);
+  if (BtnTest.Visible()) BtnTest.SetEnabled(true);
 }
 
 void TMain_Form::CleanScope() {

@@ -113,6 +113,7 @@ class TMain_Form : public TMainFormFields, public IOscHost {
 
   // --- Connection and clearing --------------------------------------------
   void BtnConnectClick();
+  void EnableMenuAndTest();
   void CleanScope();
 
   // --- Control panel actions (panel_actions.cpp) --------------------------

@@ -180,9 +180,11 @@ void TMain_Form::ReplayFinish() {
   BtnPause.SetVisible(false);
   FReadPaused = false;
   BtnPause.SetCaption("Pause");
-  BtnMenu.SetEnabled(true);
   BtnConnect.SetEnabled(true);
-  if (BtnTest.Visible()) BtnTest.SetEnabled(true);
+  // A connect handled inside the loop's message pumping has ended the replay
+  // and disabled Menu and Test before the loop gets here: while connected
+  // they stay disabled.
+  if (!SlotActive()) EnableMenuAndTest();
   if (QuickRedrawAllowed(R.TimeSamplesPerCell, R.HorCellPixels)) OscRedraw(R, kRedrawTraces);
   ProcessMessages();
   R.MouseEnabled = true;

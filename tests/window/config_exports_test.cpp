@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,19 @@ const FailCase kFailCases[] = {
 };
 
 void PushHistoryStep(TOscilloscope& R) { OscHistPush(R.History, TOscHistEntry{}); }
+
+// The colour the ruler's figures are drawn in: its most frequent colour
+// other than the background.
+TColor RulerColour(TMain_Form& f) {
+  kxw::Image& ruler = f.OscVertScale;
+  CanvasLock hold(&ruler.Canvas());
+  std::map<TColor, int> count;
+  for (int y = 0; y < ruler.Height(); ++y)
+    for (int x = 0; x < ruler.Width(); ++x) ++count[GetPixel(ruler.BitmapDC(), x, y) & 0xFFFFFF];
+  count.erase(f.FOsc.BackColor);
+  if (count.empty()) return f.FOsc.BackColor;
+  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
 
 }  // namespace
 
@@ -233,6 +248,45 @@ TEST_F(ConfigExports, AmpScaleTakesTheNearestVerticalStep) {
   EXPECT_TRUE(R().Busy);
   R().Busy = false;
   EXPECT_DOUBLE_EQ(ScopeGetAmpScale(k, 1), 20.0);
+}
+
+// A scale set on a beam that the panel does not control is the step that
+// beam is drawn with from then on: a later rescale of it starts from there,
+// and the ruler of all beams tells that the scales differ.
+TEST_F(ConfigExports, AmpScaleOfABeamThePanelDoesNotControl) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    double scale1, offset1;   // beam 1's, read back through the exports
+    int ruler;                // -1: the common colour; else the beam whose colour it takes
+  };
+  auto beams = [this] { F().BtnActiveLn.Click(); };
+  auto scale1 = [this](double s) { return [this, s] { EXPECT_EQ(ScopeSetAmpScale(k, 1, s), k); }; };
+  const std::vector<Step> lists[] = {
+      {{"beam 1 two cells up", [this] { EXPECT_EQ(ScopeSetAmpOffset(k, 1, 40), k); }, 20, 40, 0},
+       {"Beam 0", beams, 20, 40, 0},
+       {"beam 1 at 5 keeps its zero line", scale1(5), 5, 10, 0},
+       {"Beam 1", beams, 5, 10, 1},
+       {"beam 1 at 1 rescales from 5", scale1(1), 1, 10, 1}},
+      {{"default", [] {}, 20, 0, -1},
+       {"Beam 0", beams, 20, 0, 0},
+       {"beam 1 at 5", scale1(5), 5, 0, 0},
+       {"Beam 1", beams, 5, 0, 1},
+       {"Beam 2", beams, 5, 0, 2},
+       {"Beams", beams, 5, 0, 0}},
+  };
+  for (const auto& steps : lists) {
+    Open();
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      s.act();
+      EXPECT_DOUBLE_EQ(ScopeGetAmpScale(k, 1), s.scale1);
+      EXPECT_DOUBLE_EQ(ScopeGetAmpOffset(k, 1), s.offset1);
+      EXPECT_EQ(RulerColour(F()), s.ruler < 0 ? R().VrulGenFontColor : R().BeamColor[s.ruler]);
+    }
+    ScopeDestroy(k);
+    Pump(30);
+  }
 }
 
 TEST_F(ConfigExports, AmpOffsetInWholeCellsAndLimited) {

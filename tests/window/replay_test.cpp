@@ -293,6 +293,47 @@ TEST_F(Replay, StopsThatCloseTheFile) {
   }
 }
 
+// Connect ends a paused or a continued replay. Continued, the connect runs
+// inside the replay loop's message pumping, and the loop's own finish comes
+// after it: Menu and Test must still end disabled, in either intake mode.
+TEST_F(Replay, ConnectEndsTheReplayAndLeavesMenuAndTestDisabled) {
+  auto press = [](kxw::BitButton& b) { SendMessageA(b.Handle(), BM_CLICK, 0, 0); };
+  for (const char* intake : {"ScopeInputDumpSize=0\r\n", "ScopeInputDumpSize=1000\r\n"}) {
+    for (const bool continued : {false, true}) {
+      SCOPED_TRACE(testing::Message() << intake << (continued ? "continued" : "paused"));
+      TMain_Form& f = Disconnected(std::string(intake) + "ShowTestButton=1\r\n");
+      ASSERT_TRUE(f.BtnTest.Enabled());
+      Choose(f, TempFile(Lines(20000)));
+      Later::When([&f] { return OscBufCount(f.FOsc) >= 1; }, [&] { press(f.BtnPause); });
+      press(f.BtnRd);
+      ASSERT_TRUE(f.FReadPaused);
+      if (continued) {
+        Later::When([&f] { return OscBufCount(f.FOsc) > 10; }, [&] {
+          ASSERT_TRUE(f.BtnConnect.Enabled());
+          press(f.BtnConnect);
+        });
+        press(f.BtnPause);
+      } else {
+        press(f.BtnConnect);
+      }
+      Pump(30);
+      EXPECT_LT(OscBufCount(f.FOsc), 20000);   // ended, not read to its end
+      EXPECT_FALSE(f.FReading);
+      EXPECT_FALSE(f.FReader.Opened);
+      EXPECT_EQ(f.BtnConnect.Caption(), "Disconnect");
+      EXPECT_TRUE(f.SlotActive());
+      EXPECT_FALSE(f.BtnRd.Visible());
+      EXPECT_FALSE(f.BtnMenu.Enabled());
+      EXPECT_FALSE(f.BtnTest.Enabled());
+      press(f.BtnConnect);   // disconnected again, both are offered
+      EXPECT_TRUE(f.BtnMenu.Enabled());
+      EXPECT_TRUE(f.BtnTest.Enabled());
+      ScopeDestroy(k);
+      Pump(30);
+    }
+  }
+}
+
 TEST_F(Replay, DestroyDuringReplayEndsTheLoopAndTheWindowGoesAfterIt) {
   TMain_Form& f = Disconnected();
   Choose(f, TempFile(Lines(200)));
