@@ -154,15 +154,9 @@ bool TMain_Form::OscInit() {
   OscVertScale.SetWidth(l.rulerWidth);
   OscPaintBox.SetBounds({l.paintLeft, OscPaintBox.Top(), l.paintWidth, l.paintHeight});
   R.ScreenWidth = std::min<int32_t>(OscPaintBox.Width(), kMaxColumns - 1);
-  // The scale label sizes itself to the widest text it shows.
-  if (HDC dc = GetDC(LabelHG.Handle())) {
-    SIZE sz{0, 0};
-    HGDIOBJ old = SelectObject(dc, LabelHG.FontHandle());
-    GetTextExtentPoint32A(dc, " Hor.=20000", 11, &sz);
-    SelectObject(dc, old);
-    ReleaseDC(LabelHG.Handle(), dc);
-    LabelHG.SetBounds({LabelHG.Left(), LabelHG.Top(), sz.cx + 2, std::max<int32_t>(LabelHG.Height(), sz.cy)});
-  }
+  // The scale label keeps the size of its widest caption (20000 samples per
+  // cell) in whatever font the ruler gives it.
+  LabelHG.FitTo(" Hor.=20000");
   R.ScreenHeight = OscPaintBox.Height();
 
   BtnActiveLn.SetFontColor(R.BackColor);   // all beams controlled

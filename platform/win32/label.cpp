@@ -39,6 +39,7 @@ void Label::ApplySync(unsigned bits) {
   }
   // The caption lives in the object; the window text is not needed.
   if (bits & kSyncCaption) {
+    Fit();
     Invalidate();
     bits &= ~kSyncCaption;
   }
@@ -47,7 +48,40 @@ void Label::ApplySync(unsigned bits) {
 
 void Label::FontChanged() {
   fittedFrom_ = nullptr;   // a new font handle may reuse the old one's value
+  Fit();
   Control::FontChanged();
+}
+
+void Label::FitTo(const std::string& widest) {
+  fits_ = true;
+  widest_ = widest;
+  Fit();
+}
+
+namespace {
+
+// The room a line of text takes: its extent, and the part of an italic last
+// glyph that leans out past it.
+SIZE TextRoom(HDC dc, const std::string& text) {
+  SIZE sz{0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+  ABC abc{};
+  const UINT last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
+  if (last && GetCharABCWidthsA(dc, last, last, &abc) && abc.abcC < 0) sz.cx -= abc.abcC;
+  return sz;
+}
+
+}  // namespace
+
+void Label::Fit() {
+  if (!fits_ || !Created()) return;
+  WindowDC dc(Handle());
+  if (!dc.dc()) return;
+  SelectScope sel(dc.dc(), FontHandle());
+  const SIZE a = TextRoom(dc.dc(), widest_);
+  const SIZE b = TextRoom(dc.dc(), Caption());
+  const int32_t w = std::max(a.cx, b.cx), h = std::max(a.cy, b.cy);
+  if (w != Width() || h != Height()) SetBounds({Left(), Top(), w, h});
 }
 
 HFONT Label::TextFont() {

@@ -25,9 +25,15 @@ class Label : public Control, public ILabel {
   // void()
   Event<> OnDblClick;
 
+  // From now on the label keeps the size that `widest` (or a wider caption)
+  // takes in its font, refitted whenever the font or caption changes; its
+  // top left corner stays. Window thread.
+  void FitTo(const std::string& widest);
+
   // The font the caption is painted with: the label's own, or, where a
   // substitute face makes the caption wider than the label, the same face
-  // condensed to the label's width, so no character is cut. Window thread.
+  // condensed to the label's width, so no character is cut (a fitted label
+  // never needs it). Window thread.
   HFONT TextFont();
 
   // ILabel
@@ -47,8 +53,11 @@ class Label : public Control, public ILabel {
  private:
   enum : unsigned { kSyncFont = kSyncFirstKind };
   void Paint(HDC dc);
+  void Fit();
 
   bool transparent_ = false;
+  bool fits_ = false;
+  std::string widest_;               // the text the label is sized for
   OwnedFont fitted_;                 // the condensed face, when one is needed
   HFONT fittedFrom_ = nullptr;       // the font, caption and width it was made for
   std::string fittedText_;

@@ -568,3 +568,37 @@ TEST_F(FormTest, TransparentLabelShowsTheImageUnderIt) {
   EXPECT_EQ(GetPixel(overDc.dc(), 2, 2) & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(GetPixel(plainDc.dc(), 2, 2) & 0xFFFFFF, 0xFF0000u);
 }
+
+// A fitted label follows its font, set from another thread too, and a caption
+// wider than the text it was fitted to, always from its top left corner.
+TEST_F(FormTest, FittedLabelTakesTheSizeOfItsWidestTextInItsFont) {
+  Label label;
+  ASSERT_TRUE(label.Create(form, {4, 4, 7, 15}, "X"));
+  form.ShowForm();
+  ProcessMessages();
+  auto room = [&](const std::string& text) {
+    WindowDC dc(label.Handle());
+    SelectScope sel(dc.dc(), label.FontHandle());
+    SIZE s{0, 0};
+    GetTextExtentPoint32A(dc.dc(), text.c_str(), static_cast<int>(text.size()), &s);
+    return s;
+  };
+  auto expectSize = [&](const std::string& text) {
+    const SIZE s = room(text);
+    EXPECT_EQ(label.Left(), 4) << text;
+    EXPECT_EQ(label.Top(), 4) << text;
+    EXPECT_EQ(label.Width(), s.cx) << text;
+    EXPECT_EQ(label.Height(), s.cy) << text;
+  };
+  label.FitTo(" Hor.=20000");
+  expectSize(" Hor.=20000");
+  const int32_t small = label.Width();
+  EXPECT_TRUE(DoneWithoutWindowThread([&] { static_cast<ILabel&>(label).SetFont("Arial", 18, 0); }));
+  ProcessMessages();
+  expectSize(" Hor.=20000");
+  EXPECT_GT(label.Width(), small);
+  label.SetCaption(" Hor.=200000000");
+  expectSize(" Hor.=200000000");
+  label.SetCaption(" Hor.=  20");
+  expectSize(" Hor.=20000");
+}
