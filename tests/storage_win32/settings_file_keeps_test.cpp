@@ -108,6 +108,23 @@ TEST(SettingsFileKeeps, AWritableFileSavesWhateverHoldsItOrItsFolder) {
   EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"holders.ini"});
 }
 
+// A holder that lets others read the file but not write it: the settings
+// load, and the save says it could not write, leaving the file as it was.
+TEST(SettingsFileKeeps, AFileHeldAgainstWritersIsLeftAlone) {
+  DeepFolder folder(TempDir().size() + 30);
+  const std::string path = folder.Path() + "readers.ini";
+  const std::string before = "[Other]\r\nx=1\r\n[Oscilloscope]\r\nGridCellPixelsSize=77\r\n";
+  WriteFileBytes(path, before);
+  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Saver saver(path);
+  EXPECT_EQ(saver.R.GridCellPixelsSize, 77);
+  EXPECT_THROW(saver.SaveNow(), EIniWriteError);
+  CloseHandle(holder);
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"readers.ini"});
+}
+
 // The attributes the user gave the file stay through a save that replaces
 // it; a read-only file is not written at all.
 TEST(SettingsFileKeeps, ASaveKeepsTheFilesAttributes) {
