@@ -165,6 +165,25 @@ bool SharedName(const char* path, std::wstring& name) {
   return true;
 }
 
+// What the file open as `h` is to a save; `path` and `named` are the name it
+// was opened by and that name's own attributes (a link's, for a link).
+TPathKind KindOfOpen(HANDLE h, const char* path, DWORD named) {
+  if (GetFileType(h) != FILE_TYPE_DISK) return TPathKind::Other;
+  FILE_BASIC_INFO basic{};
+  const DWORD own = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ? basic.FileAttributes : named;
+  if (own & FILE_ATTRIBUTE_READONLY) return TPathKind::ReadOnly;
+  if ((named & FILE_ATTRIBUTE_REPARSE_POINT) || LinkCount(h) > 1) return TPathKind::Linked;
+  // Wine shows a symbolic link as the file it names, with no reparse
+  // point: there the file's final path is not the one of its name. A path
+  // that is its own final path names no link; only another spelling needs
+  // the dearer look at the name in its folder.
+  std::wstring final, full;
+  if (!FinalPathOf(h, final) || !FullPath(path, full)) return TPathKind::File;
+  final = Upper(final);
+  if (final != Upper(full) && final != Upper(NamedPath(full))) return TPathKind::Linked;
+  return TPathKind::File;
+}
+
 // A tail CreateBeside gives: ".~kx", the process number, ".", a serial, in
 // hexadecimal.
 bool IsBesideTail(const std::wstring& tail) {
@@ -240,23 +259,9 @@ class Win32RTFileSystem : public IRTFileSystem {
     HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return TPathKind::Other;
-    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-    FILE_BASIC_INFO basic{};
-    const bool known = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) != FALSE;
-    const DWORD links = LinkCount(h);
-    std::wstring final, full;
-    const bool located = FinalPathOf(h, final) && FullPath(path, full);
+    const TPathKind kind = KindOfOpen(h, path, attributes);
     CloseHandle(h);
-    if (!disk) return TPathKind::Other;
-    // The file's own attributes: a link's are not the file's.
-    if ((known ? basic.FileAttributes : attributes) & FILE_ATTRIBUTE_READONLY) return TPathKind::ReadOnly;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || links > 1) return TPathKind::Linked;
-    // Wine shows a symbolic link as the file it names, with no reparse
-    // point: there the file's final path is not the one of its name. A path
-    // that is its own final path names no link; only another spelling needs
-    // the dearer look at the name in its folder.
-    if (located && Upper(final) != Upper(full) && Upper(final) != Upper(NamedPath(full))) return TPathKind::Linked;
-    return TPathKind::File;
+    return kind;
   }
 
   TPathLock AcquirePath(const char* path) override {
